@@ -166,6 +166,7 @@ void resetConfigurationLoader() {
   destroyTable(environmentTable());
   environmentTable() = nullptr;
   loadState = LoadState::NotLoaded;
+  clearFilesRead();
 }
 }  // namespace env_testing
 

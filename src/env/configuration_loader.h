@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "env/message_table.h"
 
@@ -41,6 +42,11 @@ MessageTable* load_messages(MessageTable* table, const char* fileName);
 // Parses `size` bytes as the contents of a file named `fileName`.
 MessageTable* load_messages_from_buffer(MessageTable* table, const char* fileName,
                                         const unsigned char* data, std::size_t size);
+
+// Every environ.cfg file read in this process, in the order it was read;
+// files that do not exist leave no trace here, as they leave none in the
+// tables. For programs that show where the configuration came from.
+const std::vector<std::string>& configurationFilesRead();
 
 namespace env_testing {
 // Releases the process-wide table and lets the next lookup load it again.

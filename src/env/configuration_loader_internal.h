@@ -22,4 +22,7 @@ LoadOutcome loadMessagesFromStream(MessageTable* table, const char* fileName, st
 // make; nullptr between files.
 MessageTable*& tableBeingRead();
 
+// Forgets the record of configurationFilesRead (for a new load in tests).
+void clearFilesRead();
+
 }  // namespace pc

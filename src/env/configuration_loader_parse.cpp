@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "env/configuration_loader.h"
 #include "env/configuration_loader_internal.h"
@@ -14,6 +15,11 @@
 namespace pc {
 
 namespace {
+
+std::vector<std::string>& filesRead() {
+  static std::vector<std::string> files;
+  return files;
+}
 
 constexpr std::size_t lineBufferSize = 1024;
 constexpr std::size_t longestLine = lineBufferSize - 1;
@@ -239,10 +245,15 @@ LoadOutcome loadMessagesFile(MessageTable* table, const char* fileName) {
     fatal(fileMessage(fileName, 0, "Error opening file - " + reason));
     return {nullptr, true};
   }
+  filesRead().push_back(name);
   const LoadOutcome outcome = loadMessagesFromStream(table, fileName, stream);
   std::fclose(stream);
   return outcome;
 }
+
+const std::vector<std::string>& configurationFilesRead() { return filesRead(); }
+
+void clearFilesRead() { filesRead().clear(); }
 
 MessageTable* load_messages(MessageTable* table, const char* fileName) {
   return loadMessagesFile(table, fileName).table;

@@ -45,6 +45,11 @@ RunResult WorkZone::run(const std::vector<std::string>& args, const std::vector<
 
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                      const std::string& cwd) {
+  return runExecutable(PC_EXECUTABLE, args, extraEnv, cwd);
+}
+
+RunResult runExecutable(const std::string& executable, const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnv, const std::string& cwd) {
   // The child starts from this process's environment minus the variables that
   // would point it elsewhere.
   std::vector<std::string> env;
@@ -74,13 +79,13 @@ RunResult runProgram(const std::vector<std::string>& args, const std::vector<std
     close(pipeFds[1]);
     close(errFd);
     if (chdir(cwd.c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(PC_EXECUTABLE)};
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(PC_EXECUTABLE, argv.data(), envp.data());
+    execve(executable.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(pipeFds[1]);

@@ -26,6 +26,9 @@ void writeInstallation(const std::string& home, const std::string& environ = kMi
 // of this process's environment without its TRX* variables) in `cwd`.
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                      const std::string& cwd);
+// The same for any executable.
+RunResult runExecutable(const std::string& executable, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, const std::string& cwd);
 
 // A work zone whose temporary directory ($TMP, through TRXTMPDIR) is zone/tmp,
 // in a minimal installation (TRXHOME) beside it.

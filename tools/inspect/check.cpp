@@ -71,15 +71,18 @@ std::vector<Finding> checkLevel(std::vector<InfoContour>& contours) {
   if (contours.empty()) return findings;
   const std::int32_t level = contours.front().level;
   for (const InfoContour& c : contours) {
-    char detail[160];
+    char detail[256];
     if (c.points.size() < kFewestPoints) {
       std::snprintf(detail, sizeof detail, "%zu points, at least 4 expected (the classifier refuses the file)",
                     c.points.size());
       findings.push_back(Finding{"too-few-points", level, c.indexInLevel, -1, c.points[0].x, c.points[0].y, 1, detail});
     }
     if (c.closure > kClosureTolerance) {
-      std::snprintf(detail, sizeof detail, "ends %.6f apart, at most 0.005 expected (record %lld)", c.closure,
-                    static_cast<long long>(c.firstRecord));
+      // A file cut at a record boundary still reads as well framed; its
+      // last contour is then open and runs into the end of the file.
+      std::snprintf(detail, sizeof detail, "ends %.6f apart, at most 0.005 expected (record %lld)%s", c.closure,
+                    static_cast<long long>(c.firstRecord),
+                    c.runsToEnd ? "; the file ends inside it without a separator: cut short?" : "");
       findings.push_back(Finding{"open", level, c.indexInLevel, -1, c.points[0].x, c.points[0].y, 1, detail});
     }
     if (static_cast<double>(c.zMax) - c.zMin > kZTolerance) {

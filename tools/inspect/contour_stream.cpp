@@ -35,6 +35,7 @@ fileio::RecordRead ContourStream::next(InfoContour& contour) {
     ++pendingSeparators_;
   }
   contour.points.clear();
+  contour.runsToEnd = false;
   contour.separatorsBefore = pendingSeparators_;
   pendingSeparators_ = 0;
   contour.firstRecord = lookRecord_;
@@ -44,7 +45,10 @@ fileio::RecordRead ContourStream::next(InfoContour& contour) {
   while (true) {
     const fileio::RecordRead r = readRecord();
     if (r == fileio::RecordRead::Damaged) return r;
-    if (r == fileio::RecordRead::End) break;
+    if (r == fileio::RecordRead::End) {
+      contour.runsToEnd = true;
+      break;
+    }
     // Inside a contour only x and y tell a separator, as the loader does.
     if (!isPointEntry(Point{x_, y_})) {
       lookahead_ = true;

@@ -25,6 +25,7 @@ struct InfoContour {
   double signedArea = 0.0;        // > 0 counter-clockwise
   double closure = 0.0;           // distance from the last point to the first
   std::int64_t separatorsBefore = 0;  // separator records just before it
+  bool runsToEnd = false;             // no separator after it: the file ends inside it
 };
 
 class ContourStream {

@@ -1,0 +1,146 @@
+// The inspector executable on files the classifier wrote, on hand-made
+// geometry and on damaged files: exit statuses and exact console lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "inspect/inspect_test_support.h"
+
+namespace pc::test {
+namespace {
+
+TEST(InspectCheck, BundledExampleIsClean) {
+  const std::string file = std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf";
+  const RunResult r = runInspect({"check", file});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, file + ": 8 levels, 26 contours, 0 problems\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
+  TempDir dir;
+  // Level 0 clean; on level 1 the second square crosses the first.
+  std::vector<std::vector<float>> records;
+  appendSquare(records, 0.0f, 0.0f, 30.0f, 9.0f);
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  appendSquare(records, 5.0f, 5.0f, 10.0f, 5.0f);
+  writeFile(dir.file("cross.inf"), contourInfoBytes(records));
+  RunResult r = runInspect({"check", dir.file("cross.inf")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.out.find("level 1 contours 0 and 1: cross at (5.000000, 10.000000) and 1 more\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": 2 levels, 3 contours, "), std::string::npos) << r.out;
+
+  // A square 0.0001 beside another: closer than the nesting vote can tell.
+  records.clear();
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  appendSquare(records, 10.0001f, 0.0f, 10.0f, 5.0f);
+  writeFile(dir.file("near.inf"), contourInfoBytes(records));
+  r = runInspect({"check", dir.file("near.inf")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "level 0 contours 0 and 1: 0.000100 apart near (10.000100, 0.000000), closer than 0.0002 "
+                   "(the nesting vote may differ)\n" +
+                       dir.file("near.inf") + ": 1 levels, 2 contours, 1 problems\n");
+  r = runInspect({"check", "--json", dir.file("near.inf")});
+  EXPECT_EQ(r.exitStatus, 1);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["findings"].size(), 1u);
+  EXPECT_EQ(j["findings"][0]["kind"], "near");
+  EXPECT_EQ(j["findings"][0]["level"], 0);
+  EXPECT_EQ(j["findings"][0]["contour"], 0);
+  EXPECT_EQ(j["findings"][0]["other"], 1);
+  EXPECT_EQ(j["clean"], false);
+}
+
+// Cut inside a record, the file stops making sense where that record
+// starts; cut at a record boundary it is well framed, and the last contour
+// is open and said to run into the end of the file.
+TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
+  TempDir dir;
+  std::vector<std::vector<float>> records;
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  appendSquare(records, 2.0f, 2.0f, 5.0f, 5.0f);
+  const std::string bytes = contourInfoBytes(records);  // 12 records of 20 bytes
+  for (const std::size_t cut : {std::size_t{201}, std::size_t{204}, std::size_t{210}, std::size_t{218}}) {
+    writeFile(dir.file("cut.inf"), bytes.substr(0, cut));
+    for (const char* command : {"check", "show"}) {
+      const RunResult r = runInspect({command, dir.file("cut.inf")});
+      EXPECT_EQ(r.exitStatus, 2) << command << " " << cut;
+      EXPECT_EQ(r.err.rfind("pocket-inspect: " + dir.file("cut.inf") + ": offset 200, record 11: expected ", 0), 0u)
+          << r.err;
+    }
+  }
+  writeFile(dir.file("cut.inf"), bytes.substr(0, 200));
+  const RunResult r = runInspect({"check", dir.file("cut.inf")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.out.find("level 0 contour 1: open: ends 5.000000 apart, at most 0.005 expected (record 7); the file "
+                       "ends inside it without a separator: cut short?\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(InspectBadInput, EveryReaderStopsWithExitTwoAndTheOffset) {
+  const ExampleRun run;
+  TempDir dir;
+  struct Case {
+    std::string file;
+    std::size_t cut;
+    std::string type;
+    std::string message;  // what follows "pocket-inspect: <file>: "
+  };
+  const std::vector<Case> cases = {
+      {run.tagged, 10007, "", "offset 10005, record 1114: expected 8 payload bytes after tag 'p', the file ends first"},
+      {run.records, 10007, "", "offset 9984, record 385: expected the trailing record length 18, the file ends first"},
+      {run.result, 10007, "",
+       "offset 9990, record 271: expected a line of 36 characters (fields of 10, 10, 10 and 6), found 17"},
+      {run.levelDump, 5007, "level-dump", "offset 5007: expected a file of 12 + 24 x 3790 + 36 x 8 = 91260 bytes, "
+                                          "found 5007"},
+      {run.parameters, 10007, "", "offset 9978, record 268: expected a line feed at the end of the line"},
+  };
+  for (const Case& c : cases) {
+    // The name kept: a parameter file is told by its extension.
+    const std::string cut = dir.file(std::filesystem::path(c.file).filename().string());
+    writeFile(cut, readFile(c.file).substr(0, c.cut));
+    std::vector<std::string> args{"show"};
+    if (!c.type.empty()) args.insert(args.end(), {"--type", c.type});
+    args.push_back(cut);
+    const RunResult r = runInspect(args);
+    EXPECT_EQ(r.exitStatus, 2) << c.file;
+    EXPECT_EQ(r.err, "pocket-inspect: " + cut + ": " + c.message + "\n") << c.file;
+  }
+}
+
+TEST(InspectBadInput, GarbageAndImpossibleCountsNeverCrash) {
+  TempDir dir;
+  std::string garbage;
+  for (int i = 0; i < 2560; ++i) garbage += static_cast<char>(i * 37 % 256);
+  writeFile(dir.file("garbage"), garbage);
+  RunResult r = runInspect({"show", dir.file("garbage")});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_NE(r.err.find("not a file of the run (give --type: "), std::string::npos) << r.err;
+  for (const char* type : {"contour-info", "tagged-contours", "record-contours", "level-dump", "pocket-result",
+                           "zone-database", "tool-parameters"}) {
+    r = runInspect({"show", "--type", type, dir.file("garbage")});
+    EXPECT_EQ(r.exitStatus, 2) << type << r.out;
+    EXPECT_EQ(r.err.rfind("pocket-inspect: " + dir.file("garbage") + ": ", 0), 0u) << type << r.err;
+  }
+  // A record length of 2^31 - 1 in the middle of a contour file.
+  std::vector<std::vector<float>> records;
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  std::string bytes = contourInfoBytes(records);
+  bytes.replace(40, 4, std::string("\xff\xff\xff\x7f", 4));
+  writeFile(dir.file("huge.inf"), bytes);
+  r = runInspect({"check", dir.file("huge.inf")});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "pocket-inspect: " + dir.file("huge.inf") +
+                       ": offset 40, record 3: expected 2147483647 data bytes, the file ends first\n");
+  r = runInspect({"check", dir.file("missing.inf")});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_NE(r.err.find("missing.inf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pc::test
