@@ -109,6 +109,15 @@ bool finishFile(SvgFile& file, const std::string& output) {
   return true;
 }
 
+// An empty picture of a level the file does not have would look like a
+// level without contours.
+bool levelExists(const std::string& path, int level, std::int64_t levels) {
+  if (level < levels) return true;
+  std::fprintf(stderr, "pocket-inspect: %s: no level %d, the file has %lld levels (0 to %lld)\n", path.c_str(), level,
+               static_cast<long long>(levels), static_cast<long long>(levels - 1));
+  return false;
+}
+
 SvgFile openOutput(const std::string& output) {
   SvgFile file(std::fopen(output.c_str(), "wb"));
   if (!file) std::fprintf(stderr, "pocket-inspect: %s: cannot be created\n", output.c_str());
@@ -123,12 +132,15 @@ int drawContourInfo(const std::string& path, const SvgOptions& options) {
     if (!stream.open(path)) return reportDamage(path, fileio::ReadProblem{0, 0, "a readable file"});
     InfoContour c;
     fileio::RecordRead r;
+    std::int32_t levels = 0;
     while ((r = stream.next(c)) == fileio::RecordRead::Record) {
+      levels = c.level + 1;
       if (options.level >= 0 && c.level != options.level) continue;
       frame.include(Point{c.xmin, c.ymin});
       frame.include(Point{c.xmax, c.ymax});
     }
     if (r == fileio::RecordRead::Damaged) return reportDamage(path, stream.problem());
+    if (!levelExists(path, options.level, levels)) return kExitUnreadable;
   }
   frame.finish();
   SvgFile file = openOutput(options.output);
@@ -214,6 +226,7 @@ int drawPockets(const std::string& path, FileKind kind, const SvgOptions& option
   auto levelOf = [&](float z) {
     return static_cast<std::size_t>(std::find(zs.begin(), zs.end(), z) - zs.begin());
   };
+  if (!levelExists(path, options.level, static_cast<std::int64_t>(zs.size()))) return kExitUnreadable;
   if (options.level >= 0) {
     std::erase_if(pockets, [&](const PocketView& p) { return levelOf(p.z) != static_cast<std::size_t>(options.level); });
   }
@@ -265,11 +278,39 @@ int drawPockets(const std::string& path, FileKind kind, const SvgOptions& option
 
 }  // namespace
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i`, or 0.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string xmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) {
+      // The picture declares UTF-8: a name in another encoding would make
+      // the whole file unreadable, so its stray bytes become '?'.
+      const std::size_t length = utf8Length(text, i);
+      if (length == 0) {
+        out += '?';
+      } else {
+        out.append(text.substr(i, length));
+        i += length - 1;
+      }
+      continue;
+    }
     switch (ch) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

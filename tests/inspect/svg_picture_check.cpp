@@ -1,0 +1,121 @@
+// The pictures parsed as XML: one numbered label per pocket, one drawn
+// pocket per label, every text escaped. Built where expat is found.
+#include <gtest/gtest.h>
+
+#include <expat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "inspect/inspect_test_support.h"
+
+namespace pc::test {
+namespace {
+
+struct Element {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+  std::string text;
+};
+
+struct Parsed {
+  bool wellFormed = false;
+  std::string error;
+  std::vector<Element> elements;  // in document order
+};
+
+Parsed parseSvg(const std::string& document) {
+  Parsed parsed;
+  std::vector<std::size_t> open;  // indexes of the elements being read
+  struct State {
+    Parsed* parsed;
+    std::vector<std::size_t>* open;
+  } state{&parsed, &open};
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(
+      parser,
+      [](void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto* s = static_cast<State*>(data);
+        Element e{name, {}, {}};
+        for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
+        s->open->push_back(s->parsed->elements.size());
+        s->parsed->elements.push_back(std::move(e));
+      },
+      [](void* data, const XML_Char*) { static_cast<State*>(data)->open->pop_back(); });
+  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
+    auto* s = static_cast<State*>(data);
+    if (!s->open->empty()) s->parsed->elements[s->open->back()].text.append(text, static_cast<std::size_t>(length));
+  });
+  parsed.wellFormed = XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
+  if (!parsed.wellFormed) {
+    parsed.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+                   std::to_string(XML_GetCurrentLineNumber(parser));
+  }
+  XML_ParserFree(parser);
+  return parsed;
+}
+
+std::vector<const Element*> withClass(const Parsed& p, const std::string& name, const std::string& cls) {
+  std::vector<const Element*> found;
+  for (const Element& e : p.elements) {
+    auto it = e.attributes.find("class");
+    if (e.name == name && it != e.attributes.end() && it->second == cls) found.push_back(&e);
+  }
+  return found;
+}
+
+TEST(SvgPicture, EveryPocketFileHasOneNumberedLabelPerPocket) {
+  const ExampleRun run;
+  for (const std::string& file : {run.tagged, run.records, run.result}) {
+    const std::size_t pockets = showJson(file).at("pockets").size();
+    ASSERT_GT(pockets, 1u);
+    const std::string svg = run.kept.file("picture.svg");
+    const RunResult r = runInspect({"svg", file, "-o", svg});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Parsed p = parseSvg(readFile(svg));
+    ASSERT_TRUE(p.wellFormed) << p.error;
+    ASSERT_EQ(p.elements.front().name, "svg");
+    const auto labels = withClass(p, "text", "pocket-label");
+    ASSERT_EQ(labels.size(), pockets) << file;
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->text, std::to_string(i + 1)) << file;
+    const auto drawn = withClass(p, "path", "pocket");
+    ASSERT_EQ(drawn.size(), pockets);
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i]->attributes.at("data-pocket"), std::to_string(i + 1));
+    // One path of arrows from each pocket to the next.
+    const auto order = withClass(p, "polyline", "order");
+    ASSERT_EQ(order.size(), 1u);
+    std::size_t points = 0;
+    for (char c : order[0]->attributes.at("points")) points += c == ',';
+    EXPECT_EQ(points, pockets);
+  }
+}
+
+TEST(SvgPicture, OneLevelOfTheContourFileAndNamesThatNeedEscaping) {
+  TempDir dir;
+  const std::string name = dir.file("a<&>\"'\x01\xe9.inf");
+  writeFile(name, readFile(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf"));
+  const std::string svg = dir.file("level.svg");
+  RunResult r = runInspect({"svg", name, "-o", svg, "--level", "2"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Parsed p = parseSvg(readFile(svg));
+  ASSERT_TRUE(p.wellFormed) << p.error;
+  const auto levels = withClass(p, "g", "level");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0]->attributes.at("id"), "level-2");
+  EXPECT_EQ(levels[0]->attributes.at("data-z"), "36.78125");
+  // Control characters and stray bytes of another encoding become '?'.
+  std::vector<std::string> titles;
+  for (const Element& e : p.elements) {
+    if (e.name == "title") titles.push_back(e.text);
+  }
+  EXPECT_EQ(titles, std::vector<std::string>{dir.file("a<&>\"'??.inf")});
+
+  r = runInspect({"svg", name, "-o", svg, "--level", "8"});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "pocket-inspect: " + name + ": no level 8, the file has 8 levels (0 to 7)\n");
+}
+
+}  // namespace
+}  // namespace pc::test
