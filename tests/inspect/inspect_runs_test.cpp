@@ -142,5 +142,29 @@ TEST(InspectBadInput, GarbageAndImpossibleCountsNeverCrash) {
   EXPECT_NE(r.err.find("missing.inf"), std::string::npos);
 }
 
+TEST(InspectCommandLine, HelpForTheProgramAndEverySubcommand) {
+  RunResult r = runInspect({"--help"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out.rfind("pocket-inspect: shows, draws and checks the files of a pocket classifier run\n"
+                        "Usage: pocket-inspect [OPTIONS] SUBCOMMAND\n", 0), 0u) << r.out;
+  for (const char* sub : {"show", "svg", "check", "config"}) {
+    EXPECT_NE(r.out.find(std::string("\n  ") + sub + " "), std::string::npos) << sub;
+    const RunResult h = runInspect({sub, "--help"});
+    EXPECT_EQ(h.exitStatus, 0) << sub;
+    EXPECT_NE(h.out.find(std::string("Usage: pocket-inspect ") + sub + " [OPTIONS]"), std::string::npos) << h.out;
+    EXPECT_NE(h.out.find("See pocket-inspect(1)."), std::string::npos) << h.out;
+  }
+  r = runInspect({"--version"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out.rfind("pocket-inspect ", 0), 0u);
+  // No subcommand, an unknown one, a missing file operand, an unknown kind.
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {}, {"bogus"}, {"show"}, {"svg", "x.inf"}, {"show", "--type", "nothing", "x"}}) {
+    r = runInspect(bad);
+    EXPECT_EQ(r.exitStatus, 2) << (bad.empty() ? "" : bad[0]);
+    EXPECT_NE(r.err, "");
+  }
+}
+
 }  // namespace
 }  // namespace pc::test
