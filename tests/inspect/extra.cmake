@@ -4,6 +4,7 @@ target_compile_definitions(test_inspect PRIVATE
   PC_EXECUTABLE="$<TARGET_FILE:pocket-classifier>"
   PC_INSPECT_EXECUTABLE="$<TARGET_FILE:pocket-inspect>"
   PC_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+  PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   PC_INSPECT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/inspect/data"
   PC_BANNER_VERSION=${PC_BANNER_VERSION})
 if(NOT WIN32)

@@ -4,6 +4,7 @@
 
 #include <expat.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,18 @@ TEST(SvgPicture, EveryPocketFileHasOneNumberedLabelPerPocket) {
     const auto drawn = withClass(p, "path", "pocket");
     ASSERT_EQ(drawn.size(), pockets);
     for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i]->attributes.at("data-pocket"), std::to_string(i + 1));
+    // Pockets of stacked levels share an interior point; their numbers must
+    // still not cover each other.
+    double font = 0.0;
+    for (const Element* g : withClass(p, "g", "labels")) font = std::stod(g->attributes.at("font-size"));
+    ASSERT_GT(font, 0.0);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (std::size_t k = 0; k < i; ++k) {
+        const double dx = std::stod(labels[i]->attributes.at("x")) - std::stod(labels[k]->attributes.at("x"));
+        const double dy = std::stod(labels[i]->attributes.at("y")) - std::stod(labels[k]->attributes.at("y"));
+        EXPECT_FALSE(std::fabs(dx) < font && std::fabs(dy) < font * 0.9) << "labels " << k + 1 << " and " << i + 1;
+      }
+    }
     // One path of arrows from each pocket to the next.
     const auto order = withClass(p, "polyline", "order");
     ASSERT_EQ(order.size(), 1u);
@@ -90,6 +103,17 @@ TEST(SvgPicture, EveryPocketFileHasOneNumberedLabelPerPocket) {
     for (char c : order[0]->attributes.at("points")) points += c == ',';
     EXPECT_EQ(points, pockets);
   }
+}
+
+// The README's picture is what the tool draws of the bundled example today.
+TEST(SvgPicture, DocumentationPictureIsUpToDate) {
+  const ExampleRun run;
+  const std::string svg = run.kept.file("example-part.svg");
+  writeFile(run.kept.file("contour.bin"), readFile(run.tagged));
+  const RunResult r = runExecutable(PC_INSPECT_EXECUTABLE, {"svg", "contour.bin", "-o", svg}, {}, run.kept.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(readFile(svg) == readFile(std::string(PC_SOURCE_DIR) + "/doc/example-part.svg"))
+      << "doc/example-part.svg is stale: draw it again with pocket-inspect svg contour.bin -o doc/example-part.svg";
 }
 
 TEST(SvgPicture, OneLevelOfTheContourFileAndNamesThatNeedEscaping) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "contour_stream.h"
@@ -261,9 +262,19 @@ int drawPockets(const std::string& path, FileKind kind, const SvgOptions& option
     std::fputs("\"/>\n", out);
   }
   std::fprintf(out, "<g class=\"labels\" font-family=\"sans-serif\" font-size=\"%.1f\" text-anchor=\"middle\">\n", font);
+  // Pockets of stacked levels share their interior point; a number that
+  // would cover another moves down one line until its place is free.
+  std::set<std::pair<long long, long long>> taken;
   for (std::size_t i = 0; i < pockets.size(); ++i) {
-    std::fprintf(out, "<text class=\"pocket-label\" x=\"%.2f\" y=\"%.2f\">%s</text>\n", frame.x(labels[i].x),
-                 frame.y(labels[i].y) + font / 3.0, xmlEscape(std::to_string(pockets[i].number)).c_str());
+    const double x = frame.x(labels[i].x);
+    double y = frame.y(labels[i].y) + font / 3.0;
+    const long long column = std::llround(x / (font * 1.5));
+    // Rows of one line height: a moved number lands on a row of its own.
+    long long row = std::llround(y / font);
+    while (!taken.insert({column, row}).second) ++row;
+    y = static_cast<double>(row) * font;
+    std::fprintf(out, "<text class=\"pocket-label\" x=\"%.2f\" y=\"%.2f\">%s</text>\n", x, y,
+                 xmlEscape(std::to_string(pockets[i].number)).c_str());
   }
   std::fputs("</g>\n", out);
   std::vector<std::pair<std::string, std::string>> legend;
