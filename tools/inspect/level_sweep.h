@@ -1,7 +1,7 @@
-// Sweep over the edges of one level: every pair of edges of different
-// contours (or non-adjacent edges of one contour) whose boxes come within a
-// margin of each other is tested exactly for crossing and touching, and for
-// distance.
+// The edges of one level filed in a uniform grid and swept cell by cell:
+// every pair of edges of different contours (or non-adjacent edges of one
+// contour) whose boxes come within a margin of each other is tested once,
+// exactly, for crossing and touching, and for distance.
 #pragma once
 
 #include <cstdint>
