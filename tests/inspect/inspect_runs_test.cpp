@@ -142,6 +142,24 @@ TEST(InspectBadInput, GarbageAndImpossibleCountsNeverCrash) {
   EXPECT_NE(r.err.find("missing.inf"), std::string::npos);
 }
 
+// The listing owns standard output: with the trace on, the loader's lines
+// go to standard error and the JSON still parses.
+TEST(InspectConfig, TraceAndWarningsStayOffTheListing) {
+  TempDir dir;
+  writeInstallation(dir.file("home"),
+                    "[var]\nA = 1\nLONG = " + std::string(1100, 'x') + "\n[path]\nENV = $(TRXHOME)/config\n");
+  const RunResult r = runExecutable(PC_INSPECT_EXECUTABLE, {"config", "--json"},
+                                    {"TRXHOME=" + dir.file("home"), "TRXTMPDIR=" + dir.file("tmp"),
+                                     "TRX_TRXFILES_VERBOSE=on"},
+                                    dir.path());
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("files"), nlohmann::json::array({dir.file("home") + "/config/environ.cfg"}));
+  EXPECT_EQ(j.at("sections")[0].at("entries")[0].at("key"), "A");
+  EXPECT_EQ(r.err.rfind("LOADING ENVIRONMENT FILES ....\n", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("line 3 : Input line too long\n"), std::string::npos) << r.err;
+}
+
 TEST(InspectCommandLine, HelpForTheProgramAndEverySubcommand) {
   RunResult r = runInspect({"--help"});
   EXPECT_EQ(r.exitStatus, 0);

@@ -33,18 +33,35 @@ void keepFatal(const char* message) {
   }
 }
 
-class FatalScope {
+void toStandardError(const char* message) { std::fprintf(stderr, "%s\n", message); }
+
+bool verbose() {
+  const std::optional<std::string> setting = platform::getEnv("TRX_TRXFILES_VERBOSE");
+  return setting && *setting != "off";
+}
+
+// The listing owns standard output, JSON above all: the loader's warnings
+// and, when asked for, its trace go to standard error, and a fatal message
+// is kept for the report.
+class ChannelScope {
  public:
-  explicit FatalScope(std::string& message) : previous_(setFatalHandler(keepFatal)) { fatalMessage = &message; }
-  ~FatalScope() {
-    setFatalHandler(previous_);
+  explicit ChannelScope(std::string& message)
+      : fatal_(setFatalHandler(keepFatal)),
+        warning_(setWarningHandler(toStandardError)),
+        trace_(verbose() ? setTraceHandler(toStandardError) : nullptr) {
+    fatalMessage = &message;
+  }
+  ~ChannelScope() {
+    setFatalHandler(fatal_);
+    setWarningHandler(warning_);
+    if (trace_ != nullptr) setTraceHandler(trace_);
     fatalMessage = nullptr;
   }
-  FatalScope(const FatalScope&) = delete;
-  FatalScope& operator=(const FatalScope&) = delete;
+  ChannelScope(const ChannelScope&) = delete;
+  ChannelScope& operator=(const ChannelScope&) = delete;
 
  private:
-  MessageHandler previous_;
+  MessageHandler fatal_, warning_, trace_;
 };
 
 // While the configuration is looked at, $TMP must not number a new zone nor
@@ -176,7 +193,7 @@ std::string installationOrigin() {
 
 ConfigurationView collectConfiguration() {
   ConfigurationView view;
-  const FatalScope fatal(view.failure);
+  const ChannelScope channels(view.failure);
   const bool temporaryFromEnvironment = platform::getEnv("TRXTMPDIR").has_value();
   const TemporaryStandIn standIn;
   view.installationOrigin = installationOrigin();
