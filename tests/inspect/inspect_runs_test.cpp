@@ -73,6 +73,15 @@ TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
           << r.err;
     }
   }
+  // JSON for scripts names the place as well.
+  writeFile(dir.file("cut.inf"), bytes.substr(0, 210));
+  const RunResult j = runInspect({"check", "--json", dir.file("cut.inf")});
+  EXPECT_EQ(j.exitStatus, 2);
+  const nlohmann::json parsed = nlohmann::json::parse(j.out);
+  EXPECT_EQ(parsed.at("clean"), false);
+  EXPECT_EQ(parsed.at("unreadable").at("offset"), 200);
+  EXPECT_EQ(parsed.at("unreadable").at("record"), 11);
+
   writeFile(dir.file("cut.inf"), bytes.substr(0, 200));
   const RunResult r = runInspect({"check", dir.file("cut.inf")});
   EXPECT_EQ(r.exitStatus, 1);

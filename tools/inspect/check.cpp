@@ -174,6 +174,11 @@ int checkFile(const std::string& path, const CheckOptions& options) {
     json.value("contours", contourCount);
     json.value("problems", problems);
     json.value("clean", problems == 0 && r != fileio::RecordRead::Damaged);
+    if (r == fileio::RecordRead::Damaged) {
+      // The findings above cover the levels read whole before the damage.
+      const fileio::ReadProblem& p = stream.problem();
+      json.value("unreadable", {{"offset", p.offset}, {"record", p.record}, {"expected", p.expected}});
+    }
     json.end();
   } else if (r != fileio::RecordRead::Damaged) {
     std::printf("%s: %d levels, %lld contours, %lld problems\n", path.c_str(), levels,
