@@ -30,9 +30,23 @@ TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
   writeFile(dir.file("cross.inf"), contourInfoBytes(records));
   RunResult r = runInspect({"check", dir.file("cross.inf")});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_NE(r.out.find("level 1 contours 0 and 1: cross at (5.000000, 10.000000) and 1 more\n"), std::string::npos)
+  EXPECT_NE(r.out.find("level 1 contours 0 and 1: cross at (5.000000, 10.000000), 2 pairs of edges in all\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(": 2 levels, 3 contours, "), std::string::npos) << r.out;
+
+  // Squares meeting at a corner, and a bow tie crossing itself.
+  records.clear();
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  appendSquare(records, 10.0f, 10.0f, 10.0f, 5.0f);
+  for (const auto& p : std::vector<std::vector<float>>{{30, 0}, {40, 10}, {40, 0}, {30, 10}, {30, 0}}) {
+    records.push_back({p[0], p[1], 5.0f});
+  }
+  writeFile(dir.file("touch.inf"), contourInfoBytes(records));
+  r = runInspect({"check", dir.file("touch.inf")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "level 0 contours 0 and 1: touch at (10.000000, 10.000000), 4 pairs of edges in all\n"
+                   "level 0 contour 2: self-cross: at (35.000000, 5.000000)\n" +
+                       dir.file("touch.inf") + ": 1 levels, 3 contours, 2 problems\n");
 
   // A square 0.0001 beside another: closer than the nesting vote can tell.
   records.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "contours/zcontour.h"
@@ -55,8 +56,11 @@ std::string describe(const Finding& f) {
     std::snprintf(text, sizeof text, "level %d contours %d and %d: %s, closer than 0.0002 (the nesting vote may differ)",
                   f.level, f.contour, f.other, f.detail.c_str());
   } else if (f.other >= 0 && f.other != f.contour) {
+    // The count is of edge pairs: contours touching at one vertex meet there
+    // with up to four pairs of edges.
     std::snprintf(text, sizeof text, "level %d contours %d and %d: %s at (%.6f, %.6f)%s", f.level, f.contour, f.other,
-                  f.kind.c_str(), f.x, f.y, f.count > 1 ? (" and " + std::to_string(f.count - 1) + " more").c_str() : "");
+                  f.kind.c_str(), f.x, f.y,
+                  f.count > 1 ? (", " + std::to_string(f.count) + " pairs of edges in all").c_str() : "");
   } else {
     std::snprintf(text, sizeof text, "level %d contour %d: %s%s%s", f.level, f.contour, f.kind.c_str(),
                   f.detail.empty() ? "" : ": ", f.detail.c_str());
@@ -111,9 +115,12 @@ std::vector<Finding> checkLevel(std::vector<InfoContour>& contours) {
       std::snprintf(detail, sizeof detail, "%.6f apart near (%.6f, %.6f)", contact.distance, contact.x, contact.y);
       f.detail = detail;
     } else if (a == b) {
-      char detail[96];
-      std::snprintf(detail, sizeof detail, "at (%.6f, %.6f), %lld times", contact.x, contact.y,
-                    static_cast<long long>(contact.count));
+      char detail[128];
+      std::snprintf(detail, sizeof detail, "at (%.6f, %.6f)", contact.x, contact.y);
+      if (contact.count > 1) {
+        std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail), ", %lld pairs of edges in all",
+                      static_cast<long long>(contact.count));
+      }
       f.detail = detail;
     }
     findings.push_back(f);
