@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "contours/point.h"
 #include "driver/checked_array.h"
 #include "driver/recycling_queue.h"
+#include "support/system_fixtures.h"
 
 namespace pc {
 namespace {
@@ -52,15 +53,17 @@ TEST(CheckedArray, ResetKeepsTheBlock) {
 void readAt(int i) {
   CheckedArray<int> a(4, 4);
   a.append(7);
-  std::fflush(stdout);
-  dup2(fileno(stderr), fileno(stdout));
+  test::mirrorStandardOutputOnStandardError();
   (void)a.at(i);
 }
 
 TEST(CheckedArrayDeathTest, BadIndexEndsWithTheReport) {
-  const char* report =
-      "\n\\*{37}\n\\*\\*\\* ERROR : Invalid Array Index\n\\*\\*\\* FILE  : array_impl\n"
-      "\\*\\*\\* LINE  : 59\n\\*{37}\n\n";
+  // Spelled out star by star: the simple regular expressions of some
+  // platforms know no repetition counts.
+  std::string stars;
+  for (int i = 0; i < 37; ++i) stars += "\\*";
+  const std::string report = "\n" + stars + "\n\\*\\*\\* ERROR : Invalid Array Index\n\\*\\*\\* FILE  : array_impl\n"
+                             "\\*\\*\\* LINE  : 59\n" + stars + "\n\n";
   EXPECT_EXIT(readAt(-1), testing::ExitedWithCode(1), testing::ContainsRegex(report));
   EXPECT_EXIT(readAt(1), testing::ExitedWithCode(1), testing::ContainsRegex(report));
 }

@@ -77,8 +77,8 @@ TEST(ConfigurationRun, VerboseRunTracesTheLayersAndTheOrigins) {
                                   "TRX_TRXFILES_VERBOSE=on"};
   const RunResult r = runProgram({"x"}, env, inst.zone());
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  const std::string config = inst.home() + "/config/environ.cfg";
-  const std::string user = inst.user() + "/environ.cfg";
+  const std::string config = nativePath(inst.home() + "/config/environ.cfg");
+  const std::string user = nativePath(inst.user() + "/environ.cfg");
   // The installation's first entry follows its file name in the table's
   // string storage (rounded to 4 bytes) and its 12-byte record header.
   char reference[16];
@@ -88,7 +88,7 @@ TEST(ConfigurationRun, VerboseRunTracesTheLayersAndTheOrigins) {
       "LOADING ENVIRONMENT FILES ....\n"
       "loading configuration file '" + config + "'\n" + list +
       "TRXHOME = '" + inst.home() + "' from environment\n"
-      "loading configuration file '" + siteDir + "/environ.cfg'\n" + list +
+      "loading configuration file '" + nativePath(siteDir + "/environ.cfg") + "'\n" + list +
       "TRXHOME = '" + inst.home() + "' from environment\n"
       "Overloading '" + user + "'\n\n"
       "LOADING ENVIRONMENT FILES ....done.\n"
@@ -101,22 +101,26 @@ TEST(ConfigurationRun, VerboseRunTracesTheLayersAndTheOrigins) {
 
 TEST(ConfigurationRun, TheExampleInstallationLoadsBothItsLayers) {
   WorkZone wz;
-  const std::string home = std::string(PC_EXAMPLES_DIR) + "/installation";
+  // Absolute with its drive where names have one: the run's current
+  // directory may lie on another.
+  const std::string home = fs::absolute(std::string(PC_EXAMPLES_DIR) + "/installation").string();
   const RunResult r = runProgram({"x"}, {"TRXHOME=" + home, "TRXTMPDIR=" + wz.tmp(), "TRX_TRXFILES_VERBOSE=on"},
                                  wz.zone());
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(r.out.find("LOADING ENVIRONMENT FILES ....\n"
-                       "loading configuration file '" + home + "/config/environ.cfg'\n"),
+                       "loading configuration file '" + nativePath(home + "/config/environ.cfg") + "'\n"),
             std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("loading configuration file '" + home + "/../user/environ.cfg'\n"), std::string::npos);
-  EXPECT_NE(r.out.find("TRXUNITS = 'metric' from '" + home + "/config/environ.cfg' line 4\n"), std::string::npos);
+  EXPECT_NE(r.out.find("loading configuration file '" + nativePath(home + "/../user/environ.cfg") + "'\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("TRXUNITS = 'metric' from '" + nativePath(home + "/config/environ.cfg") + "' line 4\n"),
+            std::string::npos) << r.out;
   // Verbose: warnings would be on standard output, and there are none.
   EXPECT_EQ(r.out.find("load_messages"), std::string::npos) << r.out;
 }
 
 TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
   struct Case {
-    std::string environ;  // the installation's file; "" for none
+    std::string cfgText;  // the installation's file; "" for none
     std::string message;  // "<file>" stands for that file's name
   };
   std::string eightConditions;
@@ -136,14 +140,14 @@ TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     WorkZone wz;
-    const std::string file = wz.home() + "/config/environ.cfg";
-    if (c.environ.empty()) {
+    const std::string file = nativePath(wz.home() + "/config/environ.cfg");
+    if (c.cfgText.empty()) {
       fs::remove(file);
     } else {
-      writeFile(file, c.environ);
+      writeFile(file, c.cfgText);
     }
     const RunResult r = wz.run({});
-    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
     std::string message = c.message;
     if (const std::size_t at = message.find("<file>"); at != std::string::npos) message.replace(at, 6, file);
     EXPECT_EQ(r.err, message + "\n");
@@ -154,10 +158,11 @@ TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
   fs::remove(wz.home() + "/config/environ.cfg");
   fs::create_directories(wz.home() + "/config/environ.cfg");
   RunResult r = wz.run({});
-  EXPECT_EQ(r.exitStatus, 255);
-  EXPECT_EQ(r.err, "load_messages: file '" + wz.home() + "/config/environ.cfg', line 0 : Error opening file - Is a directory\n");
+  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
+  EXPECT_EQ(r.err, "load_messages: file '" + nativePath(wz.home() + "/config/environ.cfg") +
+                       "', line 0 : Error opening file - Is a directory\n");
   r = runProgram({}, {"TRXZONE=" + wz.zone(), "TRXTMPDIR=" + wz.tmp()}, wz.zone());
-  EXPECT_EQ(r.exitStatus, 255);
+  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
   EXPECT_EQ(r.err, "The environment variable 'TRXHOME' is not defined\n\n");
 }
 

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "support/platform_conventions.h"
+#include "support/process_launcher.h"
 #include "support/test_support.h"
 
 namespace pc::test {
 
+// What a run printed, with the platform's text-mode line ends read back as
+// "\n", and its exit status as the system reports it.
 struct RunResult {
-  int exitStatus = -1000;  // 0..255, or -1000 when it did not exit normally
+  int exitStatus = kNoExitStatus;
   std::string out;
   std::string err;  // standard error
 };
@@ -19,11 +23,13 @@ struct RunResult {
 // ENV list of the installation's configuration directory alone.
 inline constexpr const char* kMinimalEnviron = "[var]\n[path]\nENV = $(TRXHOME)/config/\n";
 
-// Writes `home`/config/environ.cfg with `environ` (directories created).
-void writeInstallation(const std::string& home, const std::string& environ = kMinimalEnviron);
+// Writes `home`/config/environ.cfg with `cfgText` (directories created).
+void writeInstallation(const std::string& home, const std::string& cfgText = kMinimalEnviron);
 
-// Runs the executable with exactly the environment `env` ("NAME=value", on top
-// of this process's environment without its TRX* variables) in `cwd`.
+// The executable started with the environment `env` ("NAME=value", on top of
+// this process's environment without its TRX* variables) in `cwd`.
+Launch programLaunch(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::string& cwd);
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                      const std::string& cwd);
 // The same for any executable.
@@ -37,9 +43,11 @@ class WorkZone {
   WorkZone();
   std::string home() const { return dir_.file("home"); }
   std::string zone() const { return dir_.file("zone"); }
-  std::string tmp() const { return dir_.file("zone/tmp"); }
-  std::string tmpFile(const std::string& name) const { return tmp() + "/" + name; }
-  std::string zoneFile(const std::string& name) const { return zone() + "/" + name; }
+  std::string tmp() const { return zone() + platformConventions().separator + "tmp"; }
+  // Joined with the platform's separator, as the program writes names; a
+  // `/` inside `name` becomes that separator too.
+  std::string tmpFile(const std::string& name) const;
+  std::string zoneFile(const std::string& name) const;
 
   // A parameter file whose line i holds `values[i]` for the given slots, 0
   // elsewhere (580 lines).
@@ -49,6 +57,8 @@ class WorkZone {
   // Runs the program with the arguments, in directory zone(), with TRXHOME,
   // TRXZONE and TRXTMPDIR set plus `extraEnv` ("NAME=value").
   RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) const;
+  // The same run, for a test that starts it itself.
+  Launch launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) const;
 
  private:
   TempDir dir_;

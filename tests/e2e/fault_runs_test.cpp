@@ -2,17 +2,15 @@
 // an allocation limit, a lock in the way and eight runs in one zone. Every
 // one ends with its report and status, never as a success and never blocked.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/system_fixtures.h"
 
 namespace pc::test {
 namespace {
@@ -48,21 +46,21 @@ void prepare(const WorkZone& wz) {
 }
 
 TEST(FaultRuns, EveryOutputOnAFullDiskIsLost) {
-  if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  if (const char* why = unsupported(SystemService::fullDevice)) GTEST_SKIP() << why;
   for (const auto& [arg, file, mode] : {std::tuple("C", "tmp/contour.bin", "w+b"), std::tuple("x", "poches.res", "w"),
                                         std::tuple("w", "tmp/wlevel.tmp", "w+b")}) {
     WorkZone wz;
     prepare(wz);
-    fs::create_symlink("/dev/full", wz.zoneFile(file));
+    fs::create_symlink(fullDevice(), wz.zoneFile(file));
     const RunResult r = wz.run({arg});
     const std::string name = std::string(arg) == "x" ? file : wz.zoneFile(file);
-    EXPECT_EQ(r.exitStatus, 255) << arg;
+    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus) << arg;
     EXPECT_TRUE(endsWith(r.out, "*** Cannot open file " + name + " in mode " + mode + ".\n")) << r.out;
   }
   // The record file replaces whatever had its name, the link included.
   WorkZone wz;
   prepare(wz);
-  fs::create_symlink("/dev/full", wz.tmpFile("contour.bin"));
+  fs::create_symlink(fullDevice(), wz.tmpFile("contour.bin"));
   const RunResult r = wz.run({"F"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_TRUE(endsWith(r.out, " DONE\n\n")) << r.out;
@@ -71,12 +69,13 @@ TEST(FaultRuns, EveryOutputOnAFullDiskIsLost) {
 
 // A FIFO is never opened to be read: it is a file that cannot be opened.
 TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
+  if (const char* why = unsupported(SystemService::fifos)) GTEST_SKIP() << why;
   const auto fifoRun = [](const std::string& fifo, bool database) {
     WorkZone wz;
     prepare(wz);
     if (database) writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
     fs::remove(wz.zoneFile(fifo));
-    EXPECT_EQ(::mkfifo(wz.zoneFile(fifo).c_str(), 0600), 0);
+    EXPECT_TRUE(makeFifo(wz.zoneFile(fifo)));
     RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
     EXPECT_TRUE(fs::is_fifo(wz.zoneFile(fifo))) << fifo;  // left in place
     return std::pair(r, wz.zone());
@@ -99,13 +98,14 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
 // the run stops on the fatal channel instead of guessing the unit scale.
 TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
   for (const bool fifo : {false, true}) {
+    if (fifo && unsupported(SystemService::fifos)) continue;
     WorkZone wz;
     prepare(wz);
     writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
-    if (fifo) EXPECT_EQ(::mkfifo(wz.zoneFile("zone.lck").c_str(), 0600), 0);
+    if (fifo) EXPECT_TRUE(makeFifo(wz.zoneFile("zone.lck")));
     else fs::create_directory(wz.zoneFile("zone.lck"));
     const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
-    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
     EXPECT_TRUE(endsWith(r.out, "Zone database '" + wz.zoneFile("zone.inf") + "' cannot be read: its lock file '" +
                                     wz.zoneFile("zone.lck") + "' can be neither taken nor broken\n"))
         << r.out;
@@ -124,42 +124,27 @@ TEST(FaultRuns, EightRunsContendingForTheZoneLockAllFinish) {
   WorkZone wz;
   prepare(wz);
   writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
-  std::vector<pid_t> runs;
-  std::fflush(nullptr);
-  for (int i = 0; i < 8; ++i) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const RunResult r = wz.run({"x"});
-      ::_exit(r.exitStatus == 0 && contains(r.out, " 1 pockets [width > 0.200mm]\n") ? 0 : 1);
-    }
-    runs.push_back(pid);
-  }
+  std::vector<std::unique_ptr<ChildProcess>> runs;
+  for (int i = 0; i < 8; ++i) runs.push_back(std::make_unique<ChildProcess>(wz.launch({"x"})));
   int finished = 0;
-  for (const pid_t pid : runs) {
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++finished;
+  for (const auto& run : runs) {
+    const ProcessOutcome r = run->wait();
+    if (r.exitStatus == 0 && contains(fromDisk(r.out), " 1 pockets [width > 0.200mm]\n")) ++finished;
   }
   EXPECT_EQ(finished, 8);
   EXPECT_FALSE(fs::exists(wz.zoneFile("zone.lck")));
 }
 
-// The run under an address-space limit: arrays that cannot be had end in
-// the boxed report and status 1.
+// The run under a memory limit: arrays that cannot be had end in the boxed
+// report and status 1.
 TEST(FaultRuns, AllocationLimitEndsInTheBoxedReport) {
-  constexpr rlim_t kLimit = rlim_t{20} << 20;
+  if (const char* why = unsupported(SystemService::memoryLimit)) GTEST_SKIP() << why;
+  constexpr std::size_t kLimit = std::size_t{20} << 20;
   const auto limitedRun = [&](const WorkZone& wz) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const rlimit limit{kLimit, kLimit};
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(100);
-      const RunResult r = wz.run({"x"});
-      writeFile(wz.zoneFile("run.out"), r.out);
-      ::_exit(r.exitStatus);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return std::pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(wz.zoneFile("run.out")));
+    Launch launch = wz.launch({"x"});
+    launch.memoryLimit = kLimit;
+    const ProcessOutcome r = runProcess(launch);
+    return std::pair(r.exitStatus, fromDisk(r.out));
   };
   WorkZone small;
   prepare(small);

@@ -89,7 +89,7 @@ TEST(RunFailures, OutputThatCannotBeCreatedEndsWithStatusMinusOne) {
     wz.writeContours(records);
     std::filesystem::create_directories(wz.zoneFile(c.blocked + "/keep"));
     const RunResult r = wz.run({c.arg});
-    EXPECT_EQ(r.exitStatus, 255) << c.arg;
+    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus) << c.arg;
     const std::string name = c.arg == "x" ? "poches.res" : wz.zoneFile(c.blocked);
     EXPECT_TRUE(endsWith(r.out, "*** Cannot open file " + name + " in mode " + c.mode + ".\n")) << c.arg << r.out;
   }

@@ -27,7 +27,7 @@ TEST(RunModes, OneSquareInPocketResultModePrintsEveryStep) {
                        " 1 z-levels\n\n LEVEL-BASED POCKET CLASSIFICATION...\n 1 pockets\n"
                        "\n OUTPUT : poches.res\n DONE\n\n");
   EXPECT_EQ(readFile(wz.zoneFile("poches.res")),
-            " 99999.000         0         0     0\n"
+            onDisk(" 99999.000         0         0     0\n"
             " 99999.000 99999.000 99999.000  9999\n"
             "     0.000     0.000    10.000 -1003\n"
             "    10.000     0.000    10.000 -1003\n"
@@ -35,22 +35,24 @@ TEST(RunModes, OneSquareInPocketResultModePrintsEveryStep) {
             "     0.000    10.000    10.000 -1003\n"
             "     0.000     0.000    10.000 -1003\n"
             " 99999.000 99999.000 99999.000  9999\n"
-            " 99999.000 99999.000 99999.000 -1004\n");
+            " 99999.000 99999.000 99999.000 -1004\n"));
 }
 
 // Which files each argument writes, by their sizes for one square pocket:
 // the tagged file is 72 bytes, the record file 7 framed records of 26, the
-// text file 9 lines of 37, the level dump 192 bytes; -1 when absent.
+// text file 9 lines of 36 characters and a line end, the level dump 192
+// bytes; -1 when absent.
 TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   struct Case {
     std::vector<std::string> args;
     long contourBin, pochesRes, wlevel;
   };
+  const long text = 9 * (36 + static_cast<long>(platformConventions().textLineEnd.size()));
   const std::vector<Case> cases = {
       {{}, 72, -1, -1},          {{"c"}, 72, -1, -1},  {{"Cxyz"}, 72, -1, -1},
       {{"f"}, 182, -1, -1},      {{"F", "w"}, 182, -1, -1},
-      {{"w"}, 182, -1, 192},     {{"W"}, -1, 333, -1}, {{""}, -1, 333, -1},
-      {{"x"}, -1, 333, -1},
+      {{"w"}, 182, -1, 192},     {{"W"}, -1, text, -1}, {{""}, -1, text, -1},
+      {{"x"}, -1, text, -1},
   };
   auto size = [](const std::string& path) {
     return fileExists(path) ? static_cast<long>(readFile(path).size()) : -1L;

@@ -94,7 +94,7 @@ TEST(RunParameters, ExampleWorkZoneClassifiesEveryLevel) {
   ASSERT_NE(widthLine, std::string::npos) << r.out;
   const auto lineStart = r.out.rfind('\n', widthLine) + 1;
   const int announced = std::stoi(r.out.substr(lineStart, widthLine - lineStart));
-  const std::string result = readFile(wz.zoneFile("poches.res"));
+  const std::string result = fromDisk(readFile(wz.zoneFile("poches.res")));
   int ends = 0;
   for (std::size_t at = 0; (at = result.find(" -1004\n", at)) != std::string::npos; ++at) ++ends;
   EXPECT_GT(announced, 0);

@@ -2,13 +2,13 @@
 // they hold, the run prints at most one warning line for each and writes
 // exactly what it writes without them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "support/system_fixtures.h"
 
 namespace pc::test {
 namespace {
@@ -25,7 +25,7 @@ void place(const std::string& path, const std::optional<std::string>& content) {
   if (content == kDirectory)
     std::filesystem::create_directory(path);
   else if (content == kFifo)
-    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(makeFifo(path));
   else if (content)
     writeFile(path, *content);
 }
@@ -63,18 +63,18 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
     std::optional<std::string> view, machine;
     std::string err;
   };
-  const std::string viewError = "read error <zone>/outil12.mul\n";
+  const std::string viewError = nativePath("read error <zone>/outil12.mul\n");
   const Case cases[] = {
       {kValid, {}, ""},
       {kThreeColumns, {}, ""},
       {kMalformed, {}, viewError},
       {"", {}, viewError},
-      {kDirectory, {}, "cannot open <zone>/outil12.mul\n"},
-      {kFifo, {}, "cannot open <zone>/outil12.mul\n"},
+      {kDirectory, {}, nativePath("cannot open <zone>/outil12.mul\n")},
+      {kFifo, {}, nativePath("cannot open <zone>/outil12.mul\n")},
       {kValid, kValid, ""},
-      {kValid, "axes\n1e400 x\n", "read error <zone>/transfo.dat\n"},
-      {kValid, kDirectory, "cannot open <zone>/transfo.dat\n"},
-      {kValid, kFifo, "cannot open <zone>/transfo.dat\n"},
+      {kValid, "axes\n1e400 x\n", nativePath("read error <zone>/transfo.dat\n")},
+      {kValid, kDirectory, nativePath("cannot open <zone>/transfo.dat\n")},
+      {kValid, kFifo, nativePath("cannot open <zone>/transfo.dat\n")},
       // Without a loaded view the machine file is never looked at.
       {{}, kMalformed, ""},
       {kMalformed, kMalformed, viewError},
@@ -85,6 +85,7 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
     EXPECT_EQ(absent.err, "");
     EXPECT_NE(absent.out.find(" DONE\n"), std::string::npos);
     for (const auto& c : cases) {
+      if ((c.view == kFifo || c.machine == kFifo) && unsupported(SystemService::fifos)) continue;
       SCOPED_TRACE("mode '" + std::string(mode) + "' view " + c.view.value_or("-") + " machine " +
                    c.machine.value_or("-"));
       const Outcome o = runWith("12", mode, c.view, c.machine);
@@ -98,9 +99,9 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
 }
 
 TEST(ToolViewRun, ToolpathZeroReadsItsViewFromTheTemporaryDirectory) {
-  EXPECT_EQ(runWith("0", "x", kMalformed, {}, "tmp/outil.mul").err, "read error <zone>/tmp/outil.mul\n");
+  EXPECT_EQ(runWith("0", "x", kMalformed, {}, "tmp/outil.mul").err, nativePath("read error <zone>/tmp/outil.mul\n"));
   EXPECT_EQ(runWith("0", "x", kMalformed, {}, "outil.mul").err, "");
-  EXPECT_EQ(runWith("30012", "x", kMalformed, {}, "outil12.3.mul").err, "read error <zone>/outil12.3.mul\n");
+  EXPECT_EQ(runWith("30012", "x", kMalformed, {}, "outil12.3.mul").err, nativePath("read error <zone>/outil12.3.mul\n"));
 }
 
 }  // namespace

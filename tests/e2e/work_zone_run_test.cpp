@@ -17,7 +17,7 @@ struct Installation {
   std::string home() const { return root.file("home"); }
   std::string zone() const { return root.file("zone"); }
   std::string tmpRoot() const { return root.file("tmp"); }
-  std::string counter() const { return home() + "/client/trxconf/workzone.num"; }
+  std::string counter() const { return nativePath(home() + "/client/trxconf/workzone.num"); }
   std::vector<std::string> env() const {
     return {"TRXHOME=" + home(), "TRXZONE=" + zone(), "TRXTMP=" + tmpRoot()};
   }
@@ -45,15 +45,15 @@ TEST(WorkZoneRun, NewZoneIsNumberedFromTheCounterAndReusedAfterwards) {
   RunResult r = runProgram({}, inst.env(), inst.zone());
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(r.out.find(" DONE\n"), std::string::npos) << r.out;
-  EXPECT_EQ(readFile(inst.counter()), "0000002b\n");
-  EXPECT_EQ(readFile(inst.zone() + "/workzone.num"), "0000002b\n");
+  EXPECT_EQ(readFile(inst.counter()), onDisk("0000002b\n"));
+  EXPECT_EQ(readFile(inst.zone() + "/workzone.num"), onDisk("0000002b\n"));
   EXPECT_TRUE(fileExists(inst.tmpRoot() + "/0000002b/contour.bin"));
 
   // A second run in the same zone keeps its number and its directory.
   fs::remove(inst.tmpRoot() + "/0000002b/contour.bin");
   r = runProgram({}, inst.env(), inst.zone());
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_EQ(readFile(inst.counter()), "0000002b\n");
+  EXPECT_EQ(readFile(inst.counter()), onDisk("0000002b\n"));
   EXPECT_TRUE(fileExists(inst.tmpRoot() + "/0000002b/contour.bin"));
 }
 
@@ -70,7 +70,7 @@ TEST(WorkZoneRun, MissingTemporaryDirectoryIsCreated) {
 TEST(WorkZoneRun, UndefinedZoneEndsOnTheFatalChannel) {
   Installation inst;
   const RunResult r = runProgram({}, {"TRXHOME=" + inst.home(), "TRXTMP=" + inst.tmpRoot()}, inst.zone());
-  EXPECT_EQ(r.exitStatus, 255);
+  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
   EXPECT_EQ(r.out.find(" DONE"), std::string::npos);
 }
 

@@ -1,14 +1,14 @@
 // Tests of the layers: the installation's file, the directories of ?ENV
 // from the last to the first, the program's entries, the lookups of $NAME
 // and ?NAME through the loaded table, and the failures of a whole load.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 
 #include "env/configuration_test_support.h"
 #include "env/message_table.h"
 #include "env/variable_lookup.h"
+#include "support/platform_conventions.h"
+#include "support/system_fixtures.h"
 
 namespace pc::test {
 namespace {
@@ -21,7 +21,9 @@ class LayersTest : public ConfigurationTest {
     set("TRXTMPDIR", root.file("tmp"));
   }
   std::string home() const { return root.file("T"); }
-  std::string config() const { return home() + "/config/"; }
+  std::string config() const { return nativePath(home() + "/config/"); }
+  // The name under which the loader reads the file of `directory`.
+  static std::string cfgFile(const std::string& directory) { return nativePath(directory + "/environ.cfg"); }
   // Writes environ.cfg into `directory` (created when missing).
   void layer(const std::string& directory, const std::string& text) const {
     std::filesystem::create_directories(directory);
@@ -54,34 +56,37 @@ TEST_F(LayersTest, PathListsExtendTheValuesTheyOverload) {
   EXPECT_EQ(lookupPathList("P"), u + ";" + x + ",/T/config");
   EXPECT_EQ(loadingTraces(),
             (Lines{"LOADING ENVIRONMENT FILES ....", "loading configuration file '" + config() + "environ.cfg'",
-                   "loading configuration file '" + x + "/environ.cfg'", "Overloading '" + u + "/environ.cfg'\n",
+                   "loading configuration file '" + cfgFile(x) + "\'", "Overloading '" + cfgFile(u) + "\'\n",
                    "LOADING ENVIRONMENT FILES ....done."}));
   EXPECT_TRUE(channels.fatals.empty());
 }
 
 TEST_F(LayersTest, TheFirstDirectoryOfTheListHasTheLastWord) {
   const std::string u = root.file("u");
+  // The program's entry for the platform it runs on, and the other one.
+  const std::string own = platformConventions().configurationVariable;
+  const std::string other = own == "LINUX" ? "WINDOWS" : "LINUX";
   set("PCT_A", "1");
   layer(config(),
         "[var]\nTRXTMP = /inst/tmp\nSHARED = inst\nONLY = inst\n"
         "/if PCT_A == 1\nCHOSEN = one\n/else\nCHOSEN = other\n/endif\n"
-        "/if LINUX\nBEFORE = set\n/endif\n"
+        "/if " + own + "\nBEFORE = set\n/endif\n"
         "[path]\nENV = " + u + "; " + config() + "\n");
-  layer(u, "[var]\nTRXTMP = /user/tmp\nSHARED = user+\n/if LINUX\nOS = linux\n/endif\n/if WINDOWS\nOS = windows\n/endif\n");
+  layer(u, "[var]\nTRXTMP = /user/tmp\nSHARED = user+\n/if LINUX\nPCT_OS = linux\n/endif\n/if WINDOWS\nPCT_OS = windows\n/endif\n");
   EXPECT_EQ(var("TRXTMP"), "/user/tmp");
   EXPECT_EQ(var("SHARED"), "userinst");
   EXPECT_EQ(var("ONLY"), "inst");
   EXPECT_EQ(var("CHOSEN"), "one");
-  EXPECT_EQ(var("OS"), "linux");
+  EXPECT_EQ(var("PCT_OS"), own == "LINUX" ? "linux" : "windows");
   // The program's entries come after the installation's own file.
   EXPECT_EQ(var("BEFORE"), "<undefined>");
-  EXPECT_EQ(var("LINUX"), "1");
+  EXPECT_EQ(var(own), "1");
   EXPECT_EQ(var("pc"), "1");
-  EXPECT_EQ(var("WINDOWS"), "<undefined>");
-  EXPECT_EQ(origin("TRXTMP"), "from '" + u + "/environ.cfg' line 2");
+  EXPECT_EQ(var(other), "<undefined>");
+  EXPECT_EQ(origin("TRXTMP"), "from '" + cfgFile(u) + "\' line 2");
   EXPECT_EQ(origin("ONLY"), "from '" + config() + "environ.cfg' line 4");
   EXPECT_EQ(origin("PC"), "set by program");
-  EXPECT_EQ(origin("SHARED"), "from '" + u + "/environ.cfg' line 3");
+  EXPECT_EQ(origin("SHARED"), "from '" + cfgFile(u) + "\' line 3");
   // The environment comes first.
   set("ONLY", "env");
   EXPECT_EQ(var("ONLY"), "env");
@@ -97,8 +102,8 @@ TEST_F(LayersTest, DirectoriesInsideTheConfigurationAndDuplicates) {
   EXPECT_EQ(var("V"), "site,user");
   EXPECT_EQ(loadingTraces(),
             (Lines{"LOADING ENVIRONMENT FILES ....", "loading configuration file '" + config() + "environ.cfg'",
-                   "loading configuration file '" + site + "/environ.cfg'",
-                   "loading configuration file '" + u + "/environ.cfg'", "LOADING ENVIRONMENT FILES ....done."}));
+                   "loading configuration file '" + cfgFile(site) + "\'",
+                   "loading configuration file '" + cfgFile(u) + "\'", "LOADING ENVIRONMENT FILES ....done."}));
 }
 
 TEST_F(LayersTest, AnEmptyListLoadsOnlyTheInstallationAndTheLoadHappensOnce) {
@@ -118,7 +123,7 @@ TEST_F(LayersTest, LoadingListsFromTheirEnd) {
   layer(b, "[var]\nK = b\n");
   MessageTable* table = loadConfigurationList(nullptr, " " + a + "/ ;;" + b + "\\", "environ.cfg");
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(channels.traces, (Lines{"Overloading '" + b + "/environ.cfg'\n", "Overloading '" + a + "/environ.cfg'\n"}));
+  EXPECT_EQ(channels.traces, (Lines{"Overloading '" + cfgFile(b) + "\'\n", "Overloading '" + cfgFile(a) + "\'\n"}));
   EXPECT_EQ(lookup(table, findSection(table, "var"), "k"), std::string("ab"));
   destroyTable(table);
   table = loadConfigurationList(nullptr, "", "environ.cfg");
@@ -156,20 +161,22 @@ TEST_F(LayersTest, FailuresOfAWholeLoad) {
 
 TEST_F(LayersTest, FilesThatCannotBeRead) {
   const std::string dir = root.file("d"), fifo = root.file("f");
-  layer(config(), "[path]\nENV = " + dir + "," + fifo + "," + config() + "\n");
   std::filesystem::create_directories(dir + "/environ.cfg");
-  std::filesystem::create_directories(fifo);
-  ASSERT_EQ(mkfifo((fifo + "/environ.cfg").c_str(), 0600), 0);
-  // The FIFO has no writer: opening it blocking would never return.
-  EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(channels.fatals, Lines{"load_messages: file '" + fifo +
-                                   "/environ.cfg', line 0 : Error opening file - Not a regular file"});
-  env_testing::resetConfigurationLoader();
-  channels = {};
+  if (!unsupported(SystemService::fifos)) {
+    layer(config(), "[path]\nENV = " + dir + "," + fifo + "," + config() + "\n");
+    std::filesystem::create_directories(fifo);
+    ASSERT_TRUE(makeFifo(fifo + "/environ.cfg"));
+    // The FIFO has no writer: opening it blocking would never return.
+    EXPECT_EQ(var("X"), "<undefined>");
+    EXPECT_EQ(channels.fatals, Lines{"load_messages: file '" + cfgFile(fifo) +
+                                     "', line 0 : Error opening file - Not a regular file"});
+    env_testing::resetConfigurationLoader();
+    channels = {};
+  }
   layer(config(), "[path]\nENV = " + dir + "," + config() + "\n");
   EXPECT_EQ(var("X"), "<undefined>");
   EXPECT_EQ(channels.fatals,
-            Lines{"load_messages: file '" + dir + "/environ.cfg', line 0 : Error opening file - Is a directory"});
+            Lines{"load_messages: file '" + cfgFile(dir) + "\', line 0 : Error opening file - Is a directory"});
   // What was loaded before stays.
   EXPECT_EQ(lookupPathList("ENV"), dir + "," + config());
 }
@@ -184,19 +191,23 @@ TEST_F(LayersTest, HostileLayers) {
     layer(dir, "[var]\nD = ++x++" + std::string(i == 29 ? "" : "+;+") + "\n");
     env += dir + ";";
   }
-  // 10,000 directories, nearly all of them without a file: a list that only
-  // the environment can hold, the lines of a file being too short for it.
-  for (int i = 0; i < 10000; ++i) {
-    env += root.file("none");
-    env += std::to_string(i) + ",";
+  // Up to 10,000 directories, nearly all of them without a file: a list that
+  // only the environment can hold, the lines of a file being too short for
+  // it (as many as one value of the environment can hold where it is limited).
+  std::size_t empty = 0;
+  for (; empty < 10000; ++empty) {
+    const std::string entry = root.file("none") + std::to_string(empty) + ",";
+    if (env.size() + entry.size() + config().size() > environmentValueLimit()) break;
+    env += entry;
   }
+  ASSERT_GT(empty, 500u);
   set("ENVPATH", env + config());
   layer(config(), "[var]\nD = seed\n");
   EXPECT_EQ(var("D"), "<undefined>");
   ASSERT_EQ(channels.warnings.size(), 1u);
   EXPECT_NE(channels.warnings[0].find("[var] D"), std::string::npos) << channels.warnings[0];
   EXPECT_TRUE(channels.fatals.empty());
-  EXPECT_EQ(loadingTraces().size(), 10033u);
+  EXPECT_EQ(loadingTraces().size(), 33u + empty);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 // the configuration table are recorded stand-ins, and the process-wide state
 // is forgotten around each case.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <forward_list>
 #include <map>
 #include <regex>
@@ -23,6 +22,8 @@
 #include "env/variable_lookup.h"
 #include "env/work_zone.h"
 #include "platform/platform.h"
+#include "support/platform_conventions.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc::test {
@@ -140,7 +141,7 @@ TEST(Separators, BothPlatformsRewrites) {
 
 TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
   TempDir dir;
-  for (const char* sub : {"a", "b", "b/sub"}) ASSERT_EQ(::mkdir(dir.file(sub).c_str(), 0777), 0);
+  for (const char* sub : {"a", "b", "b/sub"}) ASSERT_TRUE(std::filesystem::create_directory(dir.file(sub)));
   writeFile(dir.file("b/environ.cfg"), "");
   // Blank pieces of a list are no directory (not the current one); PCT_EMPTY
   // holds no directory at all: the file part is taken alone.
@@ -181,7 +182,9 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
   for (const auto& c : cases) {
     std::vector<char> buffer(c.size, '#');
     EXPECT_EQ(c.entry(c.source, buffer), c.code) << c.source.substr(0, 60);
-    EXPECT_EQ(std::string(buffer.data(), strnlen(buffer.data(), c.size)), c.buffer) << c.source.substr(0, 60);
+    // Every entry point but expandText writes the platform's separator.
+    const std::string expected = c.entry == static_cast<Entry>(expandText) ? c.buffer : nativePath(c.buffer);
+    EXPECT_EQ(std::string(buffer.data(), strnlen(buffer.data(), c.size)), expected) << c.source.substr(0, 60);
   }
   set("PCT_SELF", "a$PCT_SELF");
   char buffer[16] = "$PCT_SELF";
@@ -212,14 +215,14 @@ TEST_F(EnvDeathTest, DefaultChannels) {
     return out + "|" + testing::internal::GetCapturedStderr();
   };
   EXPECT_EQ(streams(), "|w\n");
-  EXPECT_EXIT(setFatalHandler(nullptr); fatal("TRXZONE is not defined\n"), testing::ExitedWithCode(255),
+  EXPECT_EXIT(setFatalHandler(nullptr); fatal("TRXZONE is not defined\n"), testing::ExitedWithCode(platformConventions().fatalExitStatus),
               "^TRXZONE is not defined\n\n$");
   set("TRX_TRXFILES_VERBOSE", "off");
   EXPECT_EQ(streams(), "|w\n");
   set("TRX_TRXFILES_VERBOSE", "OFF");  // only the exact "off" is quiet
   EXPECT_EQ(streams(), "w\nt\n|");
-  EXPECT_EXIT(std::freopen("/dev/null", "w", stdout); setFatalHandler(nullptr); fatal("quiet"),
-              testing::ExitedWithCode(255), "^$");  // on standard output: nothing on stderr
+  EXPECT_EXIT(std::freopen(nullDevice().c_str(), "w", stdout); setFatalHandler(nullptr); fatal("quiet"),
+              testing::ExitedWithCode(platformConventions().fatalExitStatus), "^$");  // on standard output: nothing on stderr
 }
 
 TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
@@ -236,20 +239,23 @@ TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
   set("TRX_EXPAND_MIN_BUFFER_SIZE", "99999999999");  // clamped
   env_testing::resetExpanderSettings();
   EXPECT_EQ(expandPath("abc", field), EXPAND_OK);
+  const std::string exe = std::regex_replace(platformConventions().executableSuffix, std::regex("\\."), "\\.");
   const std::string stamp = R"(\[\d{4}-\d\d-\d\d@\d\d:\d\d:\d\d\] MinBufferSize=)";
-  EXPECT_TRUE(std::regex_match(readFile(dir.file("tarnex_expand_log.txt")),
-                               std::regex(stamp + "601 > 600 \\(C\\) test_env expanding '<nullptr>'\n" + stamp +
-                                          "600 > 599 \\(F\\) test_env expanding '\\?X/y'\n" + stamp +
-                                          "2147483647 > 599 \\(F\\) test_env expanding 'abc'\n")));
+  const std::string log = fromDisk(readFile(dir.file("tarnex_expand_log.txt")));
+  EXPECT_TRUE(std::regex_match(log,
+                               std::regex(stamp + "601 > 600 \\(C\\) test_env" + exe + " expanding '<nullptr>'\n" + stamp +
+                                          "600 > 599 \\(F\\) test_env" + exe + " expanding '\\?X/y'\n" + stamp +
+                                          "2147483647 > 599 \\(F\\) test_env" + exe + " expanding 'abc'\n")))
+      << log;
   // Traps: a negative minimum, a watched name, and the option for undersized buffers.
   set("TRX_EXPAND_MIN_BUFFER_SIZE", "-600");
   env_testing::resetExpanderSettings();
-  EXPECT_EXIT(expandName("abc", buffer, 16), testing::KilledBySignal(SIGTRAP), "");
+  EXPECT_EXIT(expandName("abc", buffer, 16), endedByBreakpointTrap(), "");
   set({{"TRX_EXPAND_MIN_BUFFER_SIZE", "600"}, {"TRX_EXPAND_WATCH", "x.bin| ;contour"}});
-  EXPECT_EXIT(expandName("$TMP/contour.bin", buffer, 16), testing::KilledBySignal(SIGTRAP), "");
+  EXPECT_EXIT(expandName("$TMP/contour.bin", buffer, 16), endedByBreakpointTrap(), "");
   EXPECT_EQ(expandName("other", buffer, 16), EXPAND_OK);
   set("TRX_BUFFER_TOO_SMALL_OPTION", "crash");
-  EXPECT_EXIT(expandName("too long", buffer, 4), testing::KilledBySignal(SIGTRAP), "");
+  EXPECT_EXIT(expandName("too long", buffer, 4), endedByBreakpointTrap(), "");
   set("TRX_BUFFER_TOO_SMALL_OPTION", "Crash");  // the exact word only
   EXPECT_EQ(expandName("too long", buffer, 4), EXPAND_BUFFER_TOO_SMALL);
   EXPECT_EQ(rec.warnings, (Lines{"_Expand(<nullptr>) = error -44 - invalid argument",
@@ -261,10 +267,10 @@ TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
 class WorkZone : public EnvTest {
  protected:
   WorkZone() {
-    for (const std::string& d : {zone, conf}) ::mkdir(d.c_str(), 0777);
+    for (const std::string& d : {zone, conf}) std::filesystem::create_directory(d);
     set({{"TRXZONE", zone}, {"TRXCONF", conf}, {"TRXTMP", root.file("tmp")}});
   }
-  std::string tmp(const std::string& number) const { return root.file("tmp/" + number); }
+  std::string tmp(const std::string& number) const { return nativePath(root.file("tmp/" + number)); }
   // The directory as a new process decides it.
   Text fresh() {
     env_testing::resetWorkZone();
@@ -273,16 +279,16 @@ class WorkZone : public EnvTest {
 
   TempDir root;
   const std::string zone = root.file("zone"), conf = root.file("conf");
-  const std::string zoneFile = zone + "/workzone.num", counterFile = conf + "/workzone.num";
+  const std::string zoneFile = nativePath(zone + "/workzone.num"), counterFile = nativePath(conf + "/workzone.num");
 };
 
 TEST_F(WorkZone, NewZoneTakesTheNextNumberAndKeepsIt) {
   writeFile(counterFile, "0000002a\n");
   char buffer[512];
   ASSERT_EQ(expandName("$TMP/contour.bin", buffer, sizeof buffer), EXPAND_OK);
-  EXPECT_EQ(std::string(buffer), tmp("0000002b") + "/contour.bin");
-  EXPECT_EQ(readFile(counterFile), "0000002b\n");
-  EXPECT_EQ(readFile(zoneFile), "0000002b\n");
+  EXPECT_EQ(std::string(buffer), nativePath(tmp("0000002b") + "/contour.bin"));
+  EXPECT_EQ(readFile(counterFile), onDisk("0000002b\n"));
+  EXPECT_EQ(readFile(zoneFile), onDisk("0000002b\n"));
   EXPECT_TRUE(isExistingDirectory(tmp("0000002b")));
   EXPECT_EQ(rec.traces.back(), "TMP = '" + tmp("0000002b") + "' from work zone");
   // Later references read no file and remake a removed directory.
@@ -294,24 +300,29 @@ TEST_F(WorkZone, NewZoneTakesTheNextNumberAndKeepsIt) {
   // A second run in the same zone reuses its number.
   writeFile(zoneFile, "0000002b  \r\n");
   EXPECT_EQ(fresh(), Text(tmp("0000002b")));
-  EXPECT_EQ(readFile(counterFile), "0000002b\n");
+  EXPECT_EQ(readFile(counterFile), onDisk("0000002b\n"));
 }
 
 TEST_F(WorkZone, CounterContents) {
   const std::string huge(10 << 20, 'q');  // no line end: only the start is replaced
+  // What the counter held, and the number it is given. The new line is
+  // written over the start of the old content (one byte more where a text
+  // line ends in two).
   const std::pair<std::string, std::string> cases[] = {
-      {"ffffffff\n", "00000001\n"},
-      {"123456789abcdef\n", "00000001\nabcdef\n"},  // saturates, then starts again
-      {"  0x1F tail\nsecond line\n", "00000020\nil\nsecond line\n"},
-      {std::string("\0\xff\xfe garbage\n", 12), "00000001\nge\n"},
-      {huge, std::string(huge).replace(0, 9, "00000001\n")},
+      {"ffffffff\n", "00000001"},
+      {"123456789abcdef\n", "00000001"},  // saturates, then starts again
+      {"  0x1F tail\nsecond line\n", "00000020"},
+      {std::string("\0\xff\xfe garbage\n", 12), "00000001"},
+      {huge, "00000001"},
   };
-  for (const auto& [before, after] : cases) {
+  for (const auto& [before, number] : cases) {
     writeFile(counterFile, before);
     std::remove(zoneFile.c_str());
-    EXPECT_EQ(fresh(), Text(tmp(after.substr(0, 8)))) << before.substr(0, 20);
+    const std::string line = onDisk(number + "\n");
+    const std::string after = line + (before.size() > line.size() ? before.substr(line.size()) : "");
+    EXPECT_EQ(fresh(), Text(tmp(number))) << before.substr(0, 20);
     EXPECT_TRUE(readFile(counterFile) == after) << before.substr(0, 20);
-    EXPECT_EQ(readFile(zoneFile), after.substr(0, 9));
+    EXPECT_EQ(readFile(zoneFile), line);
   }
 }
 
@@ -321,7 +332,7 @@ TEST_F(WorkZone, CounterFallsBackToTheInstallation) {
   ASSERT_EQ(makeDirectories(root.file("client/trxconf")), 0);
   writeFile(root.file("client/trxconf/workzone.num"), "00000007\n");
   EXPECT_EQ(temporaryDirectory(), Text(tmp("00000008")));
-  EXPECT_EQ(readFile(root.file("client/trxconf/workzone.num")), "00000008\n");
+  EXPECT_EQ(readFile(root.file("client/trxconf/workzone.num")), onDisk("00000008\n"));
   const Lines& t = rec.traces;
   EXPECT_NE(std::find(t.begin(), t.end(), "$TRXCONF/workzone.num expansion error : -43"), t.end());
 }
@@ -341,7 +352,7 @@ TEST_F(WorkZone, FatalMessages) {
   set("TRXCONF", conf);
   writeFile(counterFile, "00000001\n");
   set("TRXZONE", root.file("no-zone"));
-  expectFatal("Error creating '" + root.file("no-zone") + "/workzone.num' file\n");
+  expectFatal("Error creating '" + nativePath(root.file("no-zone") + "/workzone.num") + "' file\n");
   for (const Text& value : {Text(), Text(""), Text("$TMP/z")}) {  // the last must not start over for ever
     set("TRXZONE", value);
     expectFatal("TRXZONE is not defined\n");
@@ -355,7 +366,7 @@ TEST_F(WorkZone, FatalMessages) {
   writeFile(root.file("plain"), "");
   set("TRXTMP", root.file("plain"));
   writeFile(zoneFile, "0000002b\n");
-  expectFatal("Could not create temporary directory '" + root.file("plain") + "/0000002b'");
+  expectFatal("Could not create temporary directory '" + nativePath(root.file("plain") + "/0000002b") + "'");
 }
 
 TEST_F(WorkZone, TemporaryRootVariables) {
@@ -367,7 +378,7 @@ TEST_F(WorkZone, TemporaryRootVariables) {
   set("TRXTMP", "");  // TMP stays undefined rather than at the root
   char buffer[64];
   EXPECT_EQ(expandName("$TMP/x", buffer, sizeof buffer), EXPAND_UNDEFINED);
-  EXPECT_STREQ(buffer, "/x");
+  EXPECT_EQ(std::string(buffer), nativePath("/x"));
   EXPECT_FALSE(fileExists("/0000002b"));
   EXPECT_TRUE(rec.fatals.empty());
 }

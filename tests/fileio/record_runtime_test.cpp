@@ -1,13 +1,13 @@
 #include "fileio/record_runtime.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "fileio/memory_files.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc::fileio {
@@ -128,16 +128,18 @@ TEST_F(RecordRuntime, RefusalsAndWriteFailures) {
   // Nothing that is not a regular file is opened to be read, and nothing
   // blocks: a FIFO is refused for any use, a device for reading.
   const std::string fifo = dir.file("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const UnitUse use : {UnitUse::Read, UnitUse::ReadWrite}) {
-    EXPECT_EQ(openUnit(kUnit, fifo, OpenDisposition::Old, FileForm::Unformatted, use), kIoErrorOpen);
+  if (!test::unsupported(test::SystemService::fifos)) {
+    ASSERT_TRUE(test::makeFifo(fifo));
+    for (const UnitUse use : {UnitUse::Read, UnitUse::ReadWrite}) {
+      EXPECT_EQ(openUnit(kUnit, fifo, OpenDisposition::Old, FileForm::Unformatted, use), kIoErrorOpen);
+    }
   }
-  EXPECT_EQ(openUnit(kUnit, "/dev/zero", OpenDisposition::Old, FileForm::Formatted, UnitUse::Read), kIoErrorOpen);
+  EXPECT_EQ(openUnit(kUnit, test::readableDevice(), OpenDisposition::Old, FileForm::Formatted, UnitUse::Read), kIoErrorOpen);
   EXPECT_FALSE(isUnitOpen(kUnit));
 
   // A write failure is reported at the latest on close.
-  if (!test::fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ASSERT_EQ(openUnit(kUnit, "/dev/full", OpenDisposition::Old, FileForm::Unformatted), kIoOk);
+  if (const char* why = test::unsupported(test::SystemService::fullDevice)) GTEST_SKIP() << why;
+  ASSERT_EQ(openUnit(kUnit, test::fullDevice(), OpenDisposition::Old, FileForm::Unformatted), kIoOk);
   EXPECT_EQ(writeRecord(kUnit, "abc", 3), kIoOk);  // still in the buffer
   EXPECT_EQ(closeUnit(kUnit), kIoErrorSystem);
   ASSERT_EQ(openUnit(kUnit, "/dev/full", OpenDisposition::Old, FileForm::Formatted), kIoOk);

@@ -2,9 +2,10 @@
 #include "fileio/sequential_open.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "env/path_expander.h"
 #include "fileio/record_runtime.h"
 #include "fileio/runtime_fatal.h"
+#include "support/platform_conventions.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc::fileio {
@@ -20,12 +23,34 @@ namespace {
 
 using test::readFile;
 
-// What a call that ends the process prints on standard output (run in a child).
+// A call that ends the process with `report` as the end of its standard
+// output. Where a death test's child is a fresh process, it replays the
+// test up to the death test, warnings included, and has temporary
+// directories of its own: only names that both processes share appear in
+// reports.
+class EndsWith : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  explicit EndsWith(std::string tail) : tail_(std::move(tail)) {}
+  bool MatchAndExplain(const std::string& text, ::testing::MatchResultListener*) const override {
+    return text.size() >= tail_.size() && text.compare(text.size() - tail_.size(), tail_.size(), tail_) == 0;
+  }
+  void DescribeTo(std::ostream* os) const override { *os << "ends with \"" << tail_ << '"'; }
+
+ private:
+  std::string tail_;
+};
+
 template <typename F>
-std::string fatalReport(const test::TempDir& dir, F call) {
-  const std::string out = dir.file("report.txt");
-  EXPECT_EXIT({ if (std::freopen(out.c_str(), "w", stdout)) call(); }, ::testing::ExitedWithCode(kFatalStopStatus), "");
-  return readFile(out);
+void expectFatalReport(F call, const std::string& report) {
+  EXPECT_EXIT({ test::mirrorStandardOutputOnStandardError(); call(); }, ::testing::ExitedWithCode(kFatalStopStatus),
+              ::testing::Matcher<const std::string&>(new EndsWith(report)));
+}
+
+// A directory that every process of the tests sees under the same name.
+std::string sharedDirectory() {
+  std::string name = std::filesystem::temp_directory_path().string();
+  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return name;
 }
 
 TEST(RuntimeFatal, MessageText) {
@@ -41,10 +66,9 @@ TEST(RuntimeFatal, MessageText) {
   };
   for (const auto& [tmpl, values, expected] : cases) EXPECT_EQ(fatalMessageText(tmpl, values), expected) << tmpl;
   // A blank routine name leaves out the heading record.
-  test::TempDir dir;
   const int values[] = {2, 5};
-  EXPECT_EQ(fatalReport(dir, [&] { fatalErrorValues("   ", " iomode= %, err= %", values); }),
-            "  iomode= 2, err= 5\n Program terminated.\n");
+  expectFatalReport([&] { fatalErrorValues("   ", " iomode= %, err= %", values); },
+                    "  iomode= 2, err= 5\n Program terminated.\n");
 }
 
 constexpr char kUndefined[] = "$PC_H1_SURELY_UNDEFINED/x";
@@ -92,19 +116,21 @@ TEST_F(SequentialOpen, FailuresGiveTheirCodeOrEndTheRun) {
   // A file that exists but cannot be deleted.
   if (test::fileExists("/proc/self/status")) cases.push_back({"/proc/self/status", 2, 2});
   // A FIFO is never read (it would block): a file that cannot be opened.
-  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
-  cases.push_back({dir.file("fifo"), 1, 1});
+  if (!test::unsupported(test::SystemService::fifos)) {
+    ASSERT_TRUE(test::makeFifo(dir.file("fifo")));
+    cases.push_back({dir.file("fifo"), 1, 1});
+  }
   for (const Case& c : cases) {
     EXPECT_EQ(opensq(9, c.name, c.mode), c.code) << c.name << " mode " << c.mode;
     EXPECT_FALSE(isUnitOpen(9)) << c.name;
   }
   // Negative modes and bad modes are fatal. A '%' in the name is printed as
   // it stands; names are cut to 64 characters.
-  const std::string name = dir.file("50%" + std::string(80, 'n'));
-  EXPECT_EQ(fatalReport(dir, [&] { opensq(5, name, -1); }),
-            " Fatal error in opensq : \n Fichier " + name.substr(0, 64) + " iomode= 1, err= 3\n Program terminated.\n");
-  EXPECT_EQ(fatalReport(dir, [&] { opensq(5, name, 4); }),
-            " Fatal error in opensq(" + name.substr(0, 64) + ") : \n mode=4\n Program terminated.\n");
+  const std::string name = sharedDirectory() + test::platformConventions().separator + "50%" + std::string(80, 'n');
+  expectFatalReport([&] { opensq(5, name, -1); },
+                    " Fatal error in opensq : \n Fichier " + name.substr(0, 64) + " iomode= 1, err= 3\n Program terminated.\n");
+  expectFatalReport([&] { opensq(5, name, 4); },
+                    " Fatal error in opensq(" + name.substr(0, 64) + ") : \n mode=4\n Program terminated.\n");
 }
 
 TEST_F(SequentialOpen, UnformattedOpeningAndDeleting) {
@@ -123,9 +149,9 @@ TEST_F(SequentialOpen, UnformattedOpeningAndDeleting) {
   EXPECT_EQ(openUnformatted(6, "$(PC_H1/x.bin", 2), EXPAND_SYNTAX);
   EXPECT_FALSE(isUnitOpen(6));
   // A good name whose file the system refuses ends the run.
-  EXPECT_EQ(fatalReport(dir, [&] { openUnformatted(6, dir.path(), 1); }),
-            " Fatal error in openUnformatted : \n Fichier " + dir.path() + " iomode= 1, err= " +
-                std::to_string(kIoErrorOpen) + "\n Program terminated.\n");
+  expectFatalReport([&] { openUnformatted(6, sharedDirectory(), 1); },
+                    " Fatal error in openUnformatted : \n Fichier " + sharedDirectory() + " iomode= 1, err= " +
+                        std::to_string(kIoErrorOpen) + "\n Program terminated.\n");
   EXPECT_EQ(deleteFile("$(" + name), EXPAND_SYNTAX);
   EXPECT_TRUE(test::fileExists(name));
   EXPECT_EQ(deleteFile(name + "   "), EXPAND_OK);

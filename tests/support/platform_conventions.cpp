@@ -62,4 +62,26 @@ std::string onDisk(const std::string& text) {
   return out;
 }
 
+std::string nativePath(std::string text) {
+  for (char& ch : text) {
+    if (ch == '/') ch = platformConventions().separator;
+  }
+  return text;
+}
+
+std::string fromDisk(const std::string& bytes) {
+  const std::string& end = platformConventions().textLineEnd;
+  if (end == "\n") return bytes;
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, end.size(), end) == 0) {
+      text += '\n';
+      i += end.size();
+    } else {
+      text += bytes[i++];
+    }
+  }
+  return text;
+}
+
 }  // namespace pc::test

@@ -23,5 +23,10 @@ const PlatformConventions& platformConventions();
 
 // `text` with every "\n" as the platform's text files hold it.
 std::string onDisk(const std::string& text);
+// `text` with every `/` as the platform's separator, for names as the
+// program writes them.
+std::string nativePath(std::string text);
+// The reverse of onDisk: the platform's text-mode line ends of `bytes` as "\n".
+std::string fromDisk(const std::string& bytes);
 
 }  // namespace pc::test

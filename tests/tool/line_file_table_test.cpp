@@ -1,13 +1,13 @@
 #include "tool/line_file_table.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <climits>
 #include <tuple>
 #include <utility>
 
 #include "fileio/memory_files.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc {
@@ -78,9 +78,12 @@ TEST(LineFileTable, OpenCloseHandlesAndLineStatuses) {
 
   // Nothing but a regular file is opened to be read, and nothing blocks: a
   // directory, a FIFO or a device is a file that cannot be opened.
-  const std::string fifo = dir.file("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& name : {dir.path(), fifo, std::string("/dev/zero")}) {
+  std::vector<std::string> refused{dir.path(), test::readableDevice()};
+  if (!test::unsupported(test::SystemService::fifos)) {
+    ASSERT_TRUE(test::makeFifo(dir.file("fifo")));
+    refused.push_back(dir.file("fifo"));
+  }
+  for (const std::string& name : refused) {
     for (const int mode : {0, 1}) EXPECT_EQ(openFile(name, mode), (Opened{-1, kLineIoError})) << name;
   }
 

@@ -1,16 +1,14 @@
 #include "zonedb/zone_lock.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "platform/platform.h"
+#include "support/process_launcher.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc::zonedb {
@@ -21,9 +19,9 @@ using namespace std::chrono_literals;
 
 const std::string kForeign("999999999\0", 10);
 
-int childStatus(pid_t pid) {
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The contender process with `args`, in this process's environment.
+test::Launch contender(const std::vector<std::string>& args) {
+  return test::Launch{PC_LOCK_CONTENDER, args, test::currentEnvironment(), "", 0};
 }
 
 // A clock that moves only when the lock sleeps; during the first
@@ -69,7 +67,9 @@ TEST_F(ZoneLockTest, TakenAtOnceOrAfterWaitingForLiveHolders) {
   // A new lock is for its owner only, and valid while the file is less
   // than 6 s newer than the token.
   const ZoneLock lock = acquire();
-  EXPECT_EQ(fs::status(lock_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  if (!test::unsupported(test::SystemService::ownerPermissionBits)) {
+    EXPECT_EQ(fs::status(lock_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
   fs::last_write_time(lock_, fs::last_write_time(lock_) + 5s);
   EXPECT_TRUE(zoneLockValid(lock_, lock.token));
   fs::last_write_time(lock_, fs::last_write_time(lock_) + 1s);
@@ -91,10 +91,12 @@ TEST_F(ZoneLockTest, TakenAtOnceOrAfterWaitingForLiveHolders) {
   EXPECT_EQ(std::tuple(refused.state, refused.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
   EXPECT_TRUE(fs::is_directory(lock_));
   fs::remove(lock_);
-  ASSERT_EQ(::mkfifo(lock_.c_str(), 0600), 0);
-  const ZoneLock fifo = acquire();
-  EXPECT_EQ(std::tuple(fifo.state, fifo.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
-  EXPECT_TRUE(fs::is_fifo(lock_));
+  if (!test::unsupported(test::SystemService::fifos)) {
+    ASSERT_TRUE(test::makeFifo(lock_));
+    const ZoneLock fifo = acquire();
+    EXPECT_EQ(std::tuple(fifo.state, fifo.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
+    EXPECT_TRUE(fs::is_fifo(lock_));
+  }
 }
 
 TEST_F(ZoneLockTest, OwnLockByProcessNumberAndReleaseByTheBareName) {
@@ -121,39 +123,27 @@ TEST_F(ZoneLockTest, OwnLockByProcessNumberAndReleaseByTheBareName) {
 
 TEST_F(ZoneLockTest, TwoProcessesNeverHoldTheLockTogether) {
   const std::string inside = dir_.file("inside");  // present while a holder works
-  auto contend = [&] {
-    for (int i = 0; i < 4; ++i) {
-      if (acquireZoneLock(lock_).token == 0) return 3;
-      if (test::fileExists(inside)) return 4;
-      test::writeFile(inside, "");
-      std::this_thread::sleep_for(60ms);
-      fs::remove(inside);
-      if (releaseZoneLock(lock_) != kLockRemoved) return 5;
-      std::this_thread::sleep_for(10ms);
-    }
-    return 0;
-  };
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  const int failure = contend();
-  if (child == 0) ::_exit(failure);
-  EXPECT_EQ(std::pair(failure, childStatus(child)), std::pair(0, 0));
+  test::ChildProcess first(contender({"contend", lock_, inside, "4"}));
+  test::ChildProcess second(contender({"contend", lock_, inside, "4"}));
+  ASSERT_TRUE(first.started() && second.started());
+  EXPECT_EQ(std::pair(first.wait().exitStatus, second.wait().exitStatus), std::pair(0, 0));
   EXPECT_FALSE(test::fileExists(lock_));
+  EXPECT_FALSE(test::fileExists(inside));
 }
 
 TEST_F(ZoneLockTest, LockStillHeldAtExitIsRemovedOnlyWhenStillOurs) {
+  const std::string foreign = "999999999";
   for (const bool takenOver : {false, true}) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (acquireZoneLock(lock_).token == 0) ::_exit(3);
-      if (takenOver) test::writeFile(lock_, kForeign);
-      std::exit(0);
-    }
-    EXPECT_EQ(childStatus(child), 0);
+    const test::ProcessOutcome held =
+        test::runProcess(contender(takenOver ? std::vector<std::string>{"hold", lock_, foreign}
+                                             : std::vector<std::string>{"hold", lock_}));
+    EXPECT_EQ(held.exitStatus, 0);
     EXPECT_EQ(test::fileExists(lock_), takenOver);
   }
   EXPECT_EQ(test::readFile(lock_), kForeign);
+  // Bad arguments are refused, so that the two cases above cannot pass by
+  // the helper doing nothing.
+  EXPECT_EQ(test::runProcess(contender({"hold"})).exitStatus, 2);
 }
 
 }  // namespace
