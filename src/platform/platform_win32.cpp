@@ -2,6 +2,7 @@
 // the process code page (configuration lines are converted to it on reading),
 // so every file name goes to the wide-character API through that code page.
 #include "platform/platform.h"
+#include "platform/win32_create_new.h"
 
 #ifdef _WIN32
 
@@ -245,8 +246,8 @@ ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view 
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? ExclusiveCreation::Exists
-                                                                         : ExclusiveCreation::Failed;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return win32::refusedCreation(error, attributes, attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0);
   }
   const bool written = writeAll(handle, content.data(), content.size());
   if (!::CloseHandle(handle) || !written) {
@@ -255,6 +256,24 @@ ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view 
   }
   return ExclusiveCreation::Created;
 }
+
+namespace win32 {
+
+// Windows refuses CREATE_NEW on an existing directory with access denied, not
+// with "file exists", and does the same while a removed file is still open
+// somewhere (its deletion pending, as when one process releases the zone
+// lock while another reads it). In both cases the name is taken, as by an
+// existing file: the caller then looks at what holds it (a directory is
+// never a lock; a file about to go is waited for). Access denied with
+// nothing under the name is a directory that cannot be written: a failure.
+ExclusiveCreation refusedCreation(std::uint32_t error, std::uint32_t attributes, std::uint32_t attributesError) {
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return ExclusiveCreation::Exists;
+  if (error != ERROR_ACCESS_DENIED) return ExclusiveCreation::Failed;
+  if (attributes != INVALID_FILE_ATTRIBUTES) return ExclusiveCreation::Exists;
+  return attributesError == ERROR_ACCESS_DENIED ? ExclusiveCreation::Exists : ExclusiveCreation::Failed;
+}
+
+}  // namespace win32
 
 std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;
