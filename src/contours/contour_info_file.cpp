@@ -31,13 +31,20 @@ int readContourRecord(int unit, float& x, float& y, float& z) {
 
 void closeContourInfoFile(int unit) { fileio::closeUnit(unit); }
 
+bool ContourRecordStream::refill() {
+  at_ = 0;
+  count_ = fileio::readFixedRecords(unit_, block_, kContourInfoRecordBytes, kBatch);
+  return count_ > 0;
+}
+
 ContourCounts countContourInfoFile() {
   ContourCounts counts;
   int unit = 0;
   if (openContourInfoFile(unit) != 0) return counts;
   double previousZ = kNoPreviousZ;
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  while (counts.np < kMaxContourRecords && readContourRecord(unit, x, y, z) == 0) {
+  ContourRecordStream records(unit);
+  while (counts.np < kMaxContourRecords && records.next(x, y, z)) {
     ++counts.np;
     if (isContourPoint(x, y, z)) {
       const double zd = z;

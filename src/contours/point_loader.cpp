@@ -11,7 +11,7 @@ namespace {
 // The open contour information file; closed however the loading ends.
 class ContourReader {
  public:
-  ContourReader() : open_(openContourInfoFile(unit_) == 0) {}
+  ContourReader() : open_(openContourInfoFile(unit_) == 0), records_(unit_) {}
   ~ContourReader() {
     if (open_) closeContourInfoFile(unit_);
   }
@@ -19,11 +19,12 @@ class ContourReader {
   ContourReader& operator=(const ContourReader&) = delete;
 
   bool isOpen() const { return open_; }
-  bool next(float& x, float& y, float& z) { return readContourRecord(unit_, x, y, z) == 0; }
+  bool next(float& x, float& y, float& z) { return records_.next(x, y, z); }
 
  private:
   int unit_ = 0;
   bool open_ = false;
+  ContourRecordStream records_;
 };
 
 bool inXYRange(float x, float y) {

@@ -65,6 +65,27 @@ struct CheckedArray {
     capacity = newCapacity;
   }
 
+  // append() of values[0..n-1] in turn, growing at most once: the capacity
+  // reached is the one the single appends would have reached.
+  void appendRange(const T* values, std::int32_t n) {
+    if (n <= 0) return;
+    if (data == nullptr || n > capacity - count) {
+      const std::int64_t need = static_cast<std::int64_t>(count) + n - capacity;
+      const std::int64_t steps = (need + growStep - 1) / growStep;
+      const std::int64_t wanted = capacity + steps * growStep;
+      T* grown = wanted <= std::numeric_limits<std::int32_t>::max() ? allocate(static_cast<std::int32_t>(wanted)) : nullptr;
+      if (grown == nullptr) {
+        FatalReport(kArraySourceName, kLineAllocAtGrowth, kMemoryAllocationFailure);
+      }
+      for (std::int32_t i = 0; i < count; ++i) grown[i] = data[i];
+      release(data);
+      data = grown;
+      capacity = static_cast<std::int32_t>(wanted);
+    }
+    for (std::int32_t i = 0; i < n; ++i) data[count + i] = values[i];
+    count += n;
+  }
+
   const T& at(std::int32_t i) const {
     if (i < 0 || i >= count) FatalReport(kArraySourceName, kLineInvalidIndex, kInvalidArrayIndex);
     return data[i];

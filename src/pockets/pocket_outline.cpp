@@ -6,7 +6,7 @@ namespace {
 
 void appendContour(CheckedArray<Point>& outline, const ZContour& contour) {
   outline.append(kSeparatorPoint);
-  for (std::int32_t i = 0; i < contour.pointCount; ++i) outline.append(contour.points[i]);
+  outline.appendRange(contour.points, contour.pointCount);
 }
 
 }  // namespace
