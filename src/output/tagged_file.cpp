@@ -69,15 +69,28 @@ int writeTaggedRecord(TaggedFile& file, char tag, float a, float b) {
 }
 
 void writeContours(TaggedFile& file, const Point* points, std::int32_t count) {
+  // Contour files hold millions of points: the records of a batch go straight
+  // into the gathering block, laid out as writeTaggedRecord lays them, with
+  // one reserve per batch instead of one per record. A point gives at most
+  // one record of kLargestRecord bytes.
+  constexpr std::int32_t kBatch = static_cast<std::int32_t>(OutputFile::kBlockSize / kLargestRecord / 4);
   bool inRun = false;
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (isPointEntry(points[i])) {
-      writeTaggedRecord(file, 'p', points[i].x, points[i].y);
-      inRun = true;
-    } else if (inRun) {
-      writeTaggedRecord(file, 'f', 0.0f, 0.0f);
-      inRun = false;
+  std::int32_t i = 0;
+  while (i < count) {
+    const std::int32_t end = count - i > kBatch ? i + kBatch : count;
+    char* p = file.out.reserve(static_cast<std::size_t>(end - i) * kLargestRecord);
+    for (; i < end; ++i) {
+      if (isPointEntry(points[i])) {
+        *p++ = 'p';
+        p = fileio::putFloatLE(fileio::putFloatLE(p, points[i].x), points[i].y);
+        inRun = true;
+      } else if (inRun) {
+        *p++ = 'f';
+        p = fileio::putFloatLE(p, 0.0f);
+        inRun = false;
+      }
     }
+    file.out.commit(p);
   }
   if (inRun) writeTaggedRecord(file, 'f', 0.0f, 0.0f);
 }
