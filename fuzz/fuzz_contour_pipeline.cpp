@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/checked_array.h"
 #include "contours/contour_assembly.h"
 #include "contours/contour_info_file.h"
 #include "contours/point_loader.h"
-#include "driver/checked_array.h"
 #include "fuzz_support.h"
 #include "output/contour_file_rewrite.h"
 #include "output/level_dump.h"

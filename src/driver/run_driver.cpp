@@ -10,12 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/allocation.h"
+#include "base/checked_array.h"
+#include "base/fatal_report.h"
+#include "base/float_truncation.h"
 #include "contours/contour_assembly.h"
 #include "contours/contour_info_file.h"
 #include "contours/point_loader.h"
-#include "driver/checked_array.h"
-#include "driver/fatal_report.h"
-#include "driver/float_truncation.h"
 #include "driver/run_mode.h"
 #include "env/path_expander.h"
 #include "output/contour_file_rewrite.h"
@@ -54,6 +55,10 @@ constexpr int kLevelBasedOrder = 2;
 // Memory failures of the run's own arrays end like those of the checked
 // arrays: a boxed report and status 1.
 constexpr const char* kDriverSourceName = "run_driver";
+// Line numbers the suite's support staff know the driver's allocation
+// failures by: the run's point and contour arrays, the parameter block.
+constexpr int kLineRunArrays = 76;
+constexpr int kLineParameterBlock = 133;
 
 // One of the run's large arrays. Its entries are written by the loaders
 // before they are read, so the block is not initialised here.
@@ -73,7 +78,7 @@ RunArray<T> allocateArray(std::int64_t entries) {
   if (entries > 0 && entries <= INT32_MAX) {
     array.block.reset(static_cast<T*>(platform::allocateLarge(static_cast<std::size_t>(entries) * sizeof(T))));
   }
-  if (!array.block) FatalReport(kDriverSourceName, __LINE__, kMemoryAllocationFailure);
+  if (!array.block) FatalReport(kDriverSourceName, kLineRunArrays, kMemoryAllocationFailure);
   return array;
 }
 
@@ -130,7 +135,7 @@ void printBanner() {
 ToolParameters readParameters() {
   ToolParameters block;
   allocateToolParameters(block, 0);
-  if (!block.values || !block.texts) FatalReport(kDriverSourceName, __LINE__, kMemoryAllocationFailure);
+  if (!block.values || !block.texts) FatalReport(kDriverSourceName, kLineParameterBlock, kMemoryAllocationFailure);
   const int slotCount = truncateToInt32(block.values[0]);
   readToolParameters(block.values.get(), block.texts.get(), kParameterTextWidth, &slotCount);
   block.texts.reset();
@@ -239,7 +244,7 @@ int runPocketClassifier(int argc, char** argv) {
   const bool levelBased = levelBasedClassification(levels.size(), parameters);
   std::printf(levelBased ? " LEVEL-BASED POCKET CLASSIFICATION...\n" : " ZONE-BASED POCKET CLASSIFICATION...\n");
 
-  auto forest = std::make_unique<PocketForest>();
+  auto forest = makeOrReport<PocketForest>("run_driver");
   buildPockets(*forest, levels.data(), levelCount);
   std::int32_t pockets = pocketCount(*forest);
   std::printf(" %d pockets\n", pockets);
@@ -254,7 +259,7 @@ int runPocketClassifier(int argc, char** argv) {
     std::printf(" %d pockets [width > %.3fmm]\n", pockets, static_cast<double>(minWidth));
   }
 
-  auto ordered = std::make_unique<CheckedArray<Pocket*>>(pockets, 1000);
+  auto ordered = makeOrReport<CheckedArray<Pocket*>>("run_driver", pockets, 1000);
   const std::int32_t orderedCount = levelBasedClassification(levels.size(), parameters)
                                         ? levelOrder(*forest, *ordered)
                                         : zoneOrder(*forest, *ordered);

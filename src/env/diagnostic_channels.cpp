@@ -1,8 +1,8 @@
 #include "env/diagnostic_channels.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "base/run_end.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -49,7 +49,7 @@ void defaultWarningHandler(const char* message) {
 
 void defaultFatalHandler(const char* message) {
   defaultWarningHandler(message);
-  std::exit(-1);
+  endRun(kStatusFatalChannel);
 }
 
 void defaultTraceHandler(const char* message) {

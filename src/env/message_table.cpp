@@ -18,17 +18,6 @@ int sectionTotal(const MessageTable* table) { return read<std::int32_t>(table->r
 
 std::string_view cutAtNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// Index upkeep may run out of memory; the table then falls back to scans.
-template <typename Update>
-void updateIndex(MessageTable* table, Update update) {
-  if (!table->indexesUsable) return;
-  try {
-    update();
-  } catch (const std::bad_alloc&) {
-    table->indexesUsable = false;
-  }
-}
-
 void indexSlot(SectionIndex& index, std::string_view text, std::int32_t slot) {
   const auto key = entryKey(text);
   if (!key) return;
@@ -126,13 +115,8 @@ int findSection(const MessageTable* table, std::string_view name) {
   if (table == nullptr) return -1;
   name = cutAtNul(name);
   if (name.size() >= static_cast<std::size_t>(nameField)) return -1;
-  if (table->indexesUsable) {
-    const auto it = table->sectionNumbers.find(std::string(name));
-    return it != table->sectionNumbers.end() ? it->second : -1;
-  }
-  for (int section = 0; section < sectionTotal(table); ++section) {
-    if (name == sectionName(table, section)) return section;
-  }
+  const auto it = table->sectionNumbers.find(std::string(name));
+  return it != table->sectionNumbers.end() ? it->second : -1;
   return -1;
 }
 
@@ -155,10 +139,8 @@ int addSection(MessageTable* table, std::string_view name) {
   write(pool, sectionCountField, std::int32_t{0});
   write(table->root, rootHeader + section * rootSlot, pool);
   write(table->root, rootCount, section + 1);
-  updateIndex(table, [&] {
-    table->indexes.resize(static_cast<std::size_t>(section) + 1);
-    table->sectionNumbers.emplace(std::string(name), section);
-  });
+  table->indexes.resize(static_cast<std::size_t>(section) + 1);
+  table->sectionNumbers.emplace(std::string(name), section);
   return section;
 }
 
@@ -193,7 +175,7 @@ int addEntry(MessageTable* table, int section, std::string_view text, std::int32
   const std::int32_t slot = read<std::int32_t>(pool, sectionCountField);
   write(pool, sectionHeader + slot * 4, textOffset);
   write(pool, sectionCountField, slot + 1);
-  updateIndex(table, [&] { indexSlot(table->indexes[static_cast<std::size_t>(section)], text, slot); });
+  indexSlot(table->indexes[static_cast<std::size_t>(section)], text, slot);
   return 0;
 }
 
@@ -202,13 +184,7 @@ int overloadEntry(MessageTable* table, int section, int index, std::string_view 
   DynamicStorage* pool = sectionPool(table, section);
   if (pool == nullptr || index < 0 || index >= read<std::int32_t>(pool, sectionCountField)) return -1;
   const std::int32_t older = slotText(pool, index);
-  std::string converted;
-  try {
-    converted = withReferences(cutAtNul(text), older);
-  } catch (const std::bad_alloc&) {
-    warning("Dynamic storage: no more memory\n");
-    return -1;
-  }
+  const std::string converted = withReferences(cutAtNul(text), older);
   const std::int32_t textOffset =
       storeRecord(table, converted, EntryRecord{originFile, older, line, static_cast<std::uint8_t>(parameterMode)});
   if (textOffset < 0) return -1;
@@ -216,7 +192,7 @@ int overloadEntry(MessageTable* table, int section, int index, std::string_view 
   write(pool, sectionHeader + index * 4, textOffset);
   // A new key in the slot (only a direct caller can do that) makes the
   // section's index stale: it is rebuilt at its next use.
-  if (entryKey(converted) != oldKey && table->indexesUsable) {
+  if (entryKey(converted) != oldKey) {
     table->indexes[static_cast<std::size_t>(section)].valid = false;
   }
   return 0;
@@ -266,31 +242,14 @@ std::int32_t findSlot(MessageTable* table, int section, std::string_view key, bo
   const DynamicStorage* pool = sectionPool(table, section);
   if (pool == nullptr) return -1;
   const std::int32_t count = read<std::int32_t>(pool, sectionCountField);
-  if (table->indexesUsable) {
-    SectionIndex& index = table->indexes[static_cast<std::size_t>(section)];
-    if (!index.valid) {
-      updateIndex(table, [&] {
-        index = SectionIndex{};
-        for (std::int32_t slot = 0; slot < count; ++slot) indexSlot(index, storedText(table, slotText(pool, slot)), slot);
-      });
-    }
-    if (table->indexesUsable) {
-      try {
-        const auto& map = foldedKey ? index.folded : index.exact;
-        const auto it = map.find(foldedKey ? foldCase(key) : std::string(key));
-        return it != map.end() ? it->second : -1;
-      } catch (const std::bad_alloc&) {
-        table->indexesUsable = false;
-      }
-    }
+  SectionIndex& index = table->indexes[static_cast<std::size_t>(section)];
+  if (!index.valid) {
+    index = SectionIndex{};
+    for (std::int32_t slot = 0; slot < count; ++slot) indexSlot(index, storedText(table, slotText(pool, slot)), slot);
   }
-  const std::string folded = foldedKey ? foldCase(key) : std::string();
-  for (std::int32_t slot = 0; slot < count; ++slot) {
-    const auto slotKey = entryKey(storedText(table, slotText(pool, slot)));
-    if (!slotKey || slotKey->size() != key.size()) continue;
-    if (foldedKey ? foldCase(*slotKey) == folded : *slotKey == key) return slot;
-  }
-  return -1;
+  const auto& map = foldedKey ? index.folded : index.exact;
+  const auto it = map.find(foldedKey ? foldCase(key) : std::string(key));
+  return it != map.end() ? it->second : -1;
 }
 
 }  // namespace pc

@@ -29,7 +29,6 @@ struct MessageTable {
   DynamicStorage* strings = nullptr;  // file names and entry records
   std::vector<SectionIndex> indexes;
   std::unordered_map<std::string, int> sectionNumbers;  // name to first section
-  bool indexesUsable = true;  // false after the index ran out of memory: plain scans then
   // Values whose resolution took many steps, by entry text offset (nullopt:
   // too large). Records never change once stored, so neither do these.
   std::unordered_map<std::int32_t, std::optional<std::string>> resolved;

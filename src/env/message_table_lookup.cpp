@@ -196,35 +196,28 @@ std::optional<Found> resolve(MessageTable* table, int section, std::string_view 
   const std::string_view value = entryValue(storedText(table, entry));
   if (value.find('+') == std::string_view::npos) return Found{value.data(), entry};
   const std::string label = std::string(sectionName(table, section)) + "] " + std::string(key);
-  try {
-    const auto kept = table->resolved.find(entry);
-    bool resolved = false;
-    if (kept != table->resolved.end()) {
-      resolved = kept->second.has_value();
-      if (resolved) resultBuffer = *kept->second;
-    } else {
-      Resolver resolver(table, entry);
-      resolved = resolver.run(resultBuffer);
-      if (resolver.steps() > keptFromSteps) {
-        if (table->resolvedBytes > keptBytes) {
-          table->resolved.clear();
-          table->resolvedBytes = 0;
-        }
-        table->resolved.emplace(entry, resolved ? std::optional<std::string>(resultBuffer) : std::nullopt);
-        table->resolvedBytes += resolved ? resultBuffer.size() : 0;
+  const auto kept = table->resolved.find(entry);
+  bool resolved = false;
+  if (kept != table->resolved.end()) {
+    resolved = kept->second.has_value();
+    if (resolved) resultBuffer = *kept->second;
+  } else {
+    Resolver resolver(table, entry);
+    resolved = resolver.run(resultBuffer);
+    if (resolver.steps() > keptFromSteps) {
+      if (table->resolvedBytes > keptBytes) {
+        table->resolved.clear();
+        table->resolvedBytes = 0;
       }
+      table->resolved.emplace(entry, resolved ? std::optional<std::string>(resultBuffer) : std::nullopt);
+      table->resolvedBytes += resolved ? resultBuffer.size() : 0;
     }
-    if (!resolved) {
-      resultBuffer.clear();
-      resultTable = nullptr;
-      warning("Message table: the value of [" + label + " passes " + std::to_string(resolvedLimit) +
-              " bytes once resolved; it is taken as undefined");
-      return std::nullopt;
-    }
-  } catch (const std::bad_alloc&) {
+  }
+  if (!resolved) {
     resultBuffer.clear();
     resultTable = nullptr;
-    warning("Dynamic storage: no more memory\n");
+    warning("Message table: the value of [" + label + " passes " + std::to_string(resolvedLimit) +
+            " bytes once resolved; it is taken as undefined");
     return std::nullopt;
   }
   resultTable = table;

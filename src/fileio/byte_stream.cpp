@@ -5,12 +5,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/allocation.h"
+
 namespace pc::fileio {
 
 bool ByteStream::open(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "rb"));
   if (!file_) return false;
-  buffer_.reset(new unsigned char[kBufferSize]);
+  buffer_ = makeBlockOrReport<unsigned char>("byte_stream", kBufferSize);
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(path, ec);
   size_ = ec ? -1 : static_cast<std::int64_t>(bytes);

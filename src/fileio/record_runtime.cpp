@@ -22,6 +22,7 @@
 // the end of the data so that the next write appends.
 #include "fileio/record_runtime.h"
 
+#include "base/allocation.h"
 #include "fileio/memory_files.h"
 #include "fileio/unit_table.h"
 
@@ -45,7 +46,7 @@ int openUnit(int unit, const std::string& name, OpenDisposition disposition, Fil
   if (disposition == OpenDisposition::Old && !exists) return kIoErrorOpen;
   if (disposition == OpenDisposition::New && exists) return kIoErrorOpen;
 
-  auto u = std::make_unique<Unit>();
+  auto u = makeOrReport<Unit>("record_runtime");
   if (disposition != OpenDisposition::New) u->file.reset(openMemoryFile(path));
   if (u->file) {
     u->writable = false;

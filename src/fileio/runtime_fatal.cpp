@@ -1,9 +1,9 @@
 #include "fileio/runtime_fatal.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "base/run_end.h"
 #include "fileio/record_runtime.h"
 
 namespace pc::fileio {
@@ -61,10 +61,9 @@ void fatalErrorValues(std::string_view routine, std::string_view messageTemplate
   }
   printRecord(message);
   printRecord("Program terminated.");
-  std::fflush(stdout);
   // Open units are flushed and closed on the way out.
   closeAllUnits();
-  std::exit(kFatalStopStatus);
+  endRun(kFatalStopStatus);
 }
 
 void fatalError(std::string_view routine, std::string_view messageTemplate, int value) {

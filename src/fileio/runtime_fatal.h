@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/run_end.h"
+
 namespace pc::fileio {
 
 // Exit status of the process after a fatal report of the file layer.
-inline constexpr int kFatalStopStatus = 2;
+inline constexpr int kFatalStopStatus = kStatusRuntimeStop;
 
 // The template with its '%' marks replaced by the values in order, each
 // written in exactly as many characters as it needs (nine asterisks when it

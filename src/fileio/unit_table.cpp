@@ -1,5 +1,7 @@
 #include "fileio/unit_table.h"
 
+#include "base/allocation.h"
+
 namespace pc::fileio::detail {
 
 namespace {
@@ -13,7 +15,7 @@ std::unique_ptr<unsigned char[]>& spareBuffer() {
 
 std::unique_ptr<unsigned char[]> takeUnitBuffer() {
   if (spareBuffer()) return std::move(spareBuffer());
-  return std::unique_ptr<unsigned char[]>(new unsigned char[kBufferSize]);
+  return makeBlockOrReport<unsigned char>("unit_table", kBufferSize);
 }
 
 void returnUnitBuffer(std::unique_ptr<unsigned char[]> buffer) {

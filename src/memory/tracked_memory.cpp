@@ -48,27 +48,18 @@ ReleasedBlocks& releasedBlocks() {
   return blocks;
 }
 
-bool registerLive(const void* address) {
-  try {
-    liveBlocks().insert(address);
-    releasedBlocks().serials.erase(address);  // the heap reused it
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+void registerLive(const void* address) {
+  liveBlocks().insert(address);
+  releasedBlocks().serials.erase(address);  // the heap reused it
 }
 
 void registerReleased(const void* address, std::uint32_t serial) {
   liveBlocks().erase(address);
   ReleasedBlocks& released = releasedBlocks();
-  try {
-    if (released.serials.insert_or_assign(address, serial).second) released.order.push_back(address);
-    while (released.order.size() > releasedMemory) {
-      released.serials.erase(released.order.front());
-      released.order.pop_front();
-    }
-  } catch (const std::bad_alloc&) {
-    // Forgetting a released block only weakens the misuse report.
+  if (released.serials.insert_or_assign(address, serial).second) released.order.push_back(address);
+  while (released.order.size() > releasedMemory) {
+    released.serials.erase(released.order.front());
+    released.order.pop_front();
   }
 }
 
@@ -132,14 +123,11 @@ void* _Wmalloc(BlockKind kind, std::size_t size) {
     return nullptr;
   }
   auto* header = static_cast<BlockHeader*>(size <= SIZE_MAX - headerSize ? heapAllocate(size + headerSize) : nullptr);
-  if (header != nullptr && !registerLive(header + 1)) {
-    std::free(header);
-    header = nullptr;
-  }
   if (header == nullptr) {
     warning(format("_Wmalloc: unable to allocate %llu bytes", size, 0));
     return nullptr;
   }
+  registerLive(header + 1);
   header->size = size;
   header->kind = static_cast<std::uint32_t>(kind);
   header->serial = counters.nextSerial++;

@@ -3,7 +3,7 @@
 // 'p' records of each contour closed by an 'f', and an 'e' record.
 #pragma once
 
-#include "driver/checked_array.h"
+#include "base/checked_array.h"
 #include "output/tagged_file.h"
 #include "pockets/pocket_model.h"
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <limits>
 
-#include "driver/checked_array.h"
+#include "base/checked_array.h"
 #include "env/path_expander.h"
 #include "fileio/little_endian.h"
+#include "output/lost_output.h"
 #include "output/outline_check.h"
 #include "output/outline_list.h"
-#include "output/lost_output.h"
 #include "output/output_file.h"
 
 namespace pc {

@@ -2,10 +2,12 @@
 // written: the result would be lost, so the run must not report success.
 #pragma once
 
+#include "base/run_end.h"
+
 namespace pc {
 
 // Exit status of a run that lost its output.
-inline constexpr int kLostOutputStatus = -1;
+inline constexpr int kLostOutputStatus = kStatusLostOutput;
 
 // Prints "*** Cannot open file <name> in mode <mode>." and ends the process
 // with kLostOutputStatus.

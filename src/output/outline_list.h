@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/checked_array.h"
 #include "contours/point.h"
-#include "driver/checked_array.h"
 #include "output/outline_check.h"
 #include "pockets/pocket_model.h"
 

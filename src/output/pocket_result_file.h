@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/checked_array.h"
+#include "base/checked_array.h"
 #include "pockets/pocket_model.h"
 
 namespace pc {

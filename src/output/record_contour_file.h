@@ -23,7 +23,7 @@
 
 #include "fileio/little_endian.h"
 
-#include "driver/checked_array.h"
+#include "base/checked_array.h"
 #include "pockets/pocket_model.h"
 
 namespace pc {

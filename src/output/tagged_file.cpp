@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "driver/float_truncation.h"
+#include "base/float_truncation.h"
 #include "fileio/little_endian.h"
 #include "output/lost_output.h"
 

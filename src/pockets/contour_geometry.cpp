@@ -76,33 +76,29 @@ bool probe(ZContour* const* contours, std::int32_t count, bool vertical, double 
            std::vector<double>& crossings, ProbeResult& result) {
   crossings.clear();
   const double below = at - 2.0 * kGeometryEpsilon;
-  try {
-    for (std::int32_t ci = 0; ci < count; ++ci) {
-      const ZContour& c = *contours[ci];
-      std::size_t before = crossings.size();
-      for (std::int32_t k = 0; k + 1 < c.pointCount; ++k) {
-        const Point& a = c.points[k];
-        const Point& b = c.points[k + 1];
-        // u runs across the line, v along it; the first end wins on equal u.
-        const float au = vertical ? a.x : a.y;
-        const float bu = vertical ? b.x : b.y;
-        if (!edgeMayCross(au, bu, at, below)) continue;
-        const bool aFirst = !(bu < au);
-        const Point& lo = aFirst ? a : b;
-        const Point& hi = aFirst ? b : a;
-        double ulo = vertical ? lo.x : lo.y;
-        const double vlo = vertical ? lo.y : lo.x;
-        double uhi = vertical ? hi.x : hi.y;
-        const double vhi = vertical ? hi.y : hi.x;
-        if (std::fabs(ulo - at) <= kGeometryEpsilon) ulo = at + kGeometryEpsilon;
-        if (std::fabs(uhi - at) <= kGeometryEpsilon) uhi = at + kGeometryEpsilon;
-        if (ulo < at && at < uhi) crossings.push_back((at - ulo) / (uhi - ulo) * (vhi - vlo) + vlo);
-      }
-      // A contour crossed an odd number of times cannot bound spans.
-      if ((crossings.size() - before) % 2 != 0) return false;
+  for (std::int32_t ci = 0; ci < count; ++ci) {
+    const ZContour& c = *contours[ci];
+    std::size_t before = crossings.size();
+    for (std::int32_t k = 0; k + 1 < c.pointCount; ++k) {
+      const Point& a = c.points[k];
+      const Point& b = c.points[k + 1];
+      // u runs across the line, v along it; the first end wins on equal u.
+      const float au = vertical ? a.x : a.y;
+      const float bu = vertical ? b.x : b.y;
+      if (!edgeMayCross(au, bu, at, below)) continue;
+      const bool aFirst = !(bu < au);
+      const Point& lo = aFirst ? a : b;
+      const Point& hi = aFirst ? b : a;
+      double ulo = vertical ? lo.x : lo.y;
+      const double vlo = vertical ? lo.y : lo.x;
+      double uhi = vertical ? hi.x : hi.y;
+      const double vhi = vertical ? hi.y : hi.x;
+      if (std::fabs(ulo - at) <= kGeometryEpsilon) ulo = at + kGeometryEpsilon;
+      if (std::fabs(uhi - at) <= kGeometryEpsilon) uhi = at + kGeometryEpsilon;
+      if (ulo < at && at < uhi) crossings.push_back((at - ulo) / (uhi - ulo) * (vhi - vlo) + vlo);
     }
-  } catch (const std::bad_alloc&) {
-    return false;
+    // A contour crossed an odd number of times cannot bound spans.
+    if ((crossings.size() - before) % 2 != 0) return false;
   }
   if (crossings.size() < 2) return false;
   std::sort(crossings.begin(), crossings.end(), ascending);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/checked_array.h"
+#include "base/checked_array.h"
 #include "pockets/pocket_model.h"
 
 namespace pc {

@@ -1,8 +1,9 @@
 #include "pockets/node_geometry.h"
 
-#include "driver/fatal_report.h"
-#include "pockets/contour_geometry.h"
+#include "base/allocation.h"
+#include "base/fatal_report.h"
 #include "pockets/chain_index.h"
+#include "pockets/contour_geometry.h"
 #include "pockets/edge_buckets.h"
 
 namespace pc {
@@ -43,7 +44,7 @@ void releaseSearchAids(ContourNode& node) {
 }
 
 void modelAllocationFailure() {
-  FatalReport("pocket_model", kLineAllocAtConstruction, kMemoryAllocationFailure);
+  allocationFailure("pocket_model");
 }
 
 }  // namespace pc

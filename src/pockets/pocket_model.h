@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/checked_array.h"
 #include "contours/point.h"
 #include "contours/zcontour.h"
-#include "driver/checked_array.h"
-#include "driver/recycling_queue.h"
+#include "pockets/recycling_queue.h"
 
 namespace pc {
 

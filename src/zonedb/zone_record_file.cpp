@@ -58,11 +58,7 @@ int ZoneRecordFile::readRecordAt(std::uint64_t offset, std::vector<unsigned char
   const std::uint16_t length = recordDataLength(recordHeader, header_.order);
   offset += kRecordHeaderSize;
   if (size_ - offset < length) return kEndOfFile;
-  try {
-    data.resize(length);
-  } catch (const std::bad_alloc&) {
-    return kNoMemory;
-  }
+  data.resize(length);
   if (length > 0 && !readAt(file_.get(), offset, data.data(), length)) return kEndOfFile;
   next = offset + length;
   return 0;

@@ -24,7 +24,7 @@ class ZoneRecordFile {
   // is `item` (a numbered record matching `numberedRecordCode` for item 13).
   // Returns its 1-based position with its data in `data`, or kNoRecord,
   // kEndOfFile (a record cut by the end of the file), kBadFormat,
-  // kBeyondRecord, kNoMemory.
+  // kBeyondRecord.
   int find(int item, std::string_view numberedRecordCode, std::vector<unsigned char>& data);
 
   ByteOrder order() const { return header_.order; }
@@ -32,8 +32,8 @@ class ZoneRecordFile {
   std::uint64_t size() const { return size_; }
 
   // Reads the record whose header starts at `offset`: its data, and in
-  // `next` the offset of the record after it. 0, kEndOfFile (cut by the end
-  // of the file) or kNoMemory.
+  // `next` the offset of the record after it. 0 or kEndOfFile (cut by the end
+  // of the file).
   int readRecordAt(std::uint64_t offset, std::vector<unsigned char>& data, std::uint64_t& next);
 
  private:

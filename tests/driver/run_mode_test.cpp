@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/float_truncation.h"
+#include "base/float_truncation.h"
 #include "driver/run_mode.h"
 
 namespace pc {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "env/diagnostic_channels.h"
-#include "support/platform_conventions.h"
 #include "memory/dynamic_storage.h"
 #include "memory/tracked_memory.h"
+#include "support/platform_conventions.h"
 
 namespace pc {
 namespace {

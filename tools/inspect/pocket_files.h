@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "contours/point.h"
-#include "fileio/byte_stream.h"
 #include "file_kind.h"
+#include "fileio/byte_stream.h"
 
 namespace pc::inspect {
 

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "contours/point.h"
-#include "driver/checked_array.h"
-#include "driver/recycling_queue.h"
+#include "base/checked_array.h"
 #include "support/system_fixtures.h"
 
 namespace pc {
@@ -24,6 +22,11 @@ TEST(CheckedArray, StepBelowOneGrowsByHundredAndFirstAppendAllocatesOneStep) {
 }
 
 TEST(CheckedArray, GrowsLinearlyKeepingOrder) {
+  // A two-float element, as the outline arrays hold.
+  struct Point {
+    float x = 0.0f;
+    float y = 0.0f;
+  };
   CheckedArray<Point> points(1000, 1000);
   for (int i = 0; i < 1001; ++i) points.append(Point{static_cast<float>(i), -1.0f});
   EXPECT_EQ(points.capacity, 2000);
@@ -66,20 +69,6 @@ TEST(CheckedArrayDeathTest, BadIndexEndsWithTheReport) {
                              "\\*\\*\\* LINE  : 59\n" + stars + "\n\n";
   EXPECT_EXIT(readAt(-1), testing::ExitedWithCode(1), testing::ContainsRegex(report));
   EXPECT_EXIT(readAt(1), testing::ExitedWithCode(1), testing::ContainsRegex(report));
-}
-
-TEST(RecyclingQueue, IsFifoAndReusesCells) {
-  RecyclingQueue<int> q;
-  for (int i = 0; i < 4; ++i) q.push(i);
-  EXPECT_EQ(q.pop().value(), 0);
-  EXPECT_EQ(q.count(), 3);
-  q.clearAll();
-  EXPECT_EQ(q.count(), 0);
-  EXPECT_FALSE(q.pop().has_value());
-  for (int i = 0; i < 4; ++i) q.push(10 + i);
-  EXPECT_EQ(q.allocatedCells(), 4);
-  EXPECT_EQ(q.pop().value(), 10);
-  EXPECT_EQ(q.pop().value(), 11);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "driver/fatal_report.h"
+#include "base/fatal_report.h"
 
 namespace pc {
 

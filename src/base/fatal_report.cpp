@@ -1,7 +1,8 @@
-#include "driver/fatal_report.h"
+#include "base/fatal_report.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "base/run_end.h"
 
 namespace pc {
 
@@ -12,7 +13,7 @@ void FatalReport(const char* sourceFile, int line, const char* message) {
   std::printf("*** FILE  : %s\n", sourceFile != nullptr ? sourceFile : "");
   std::printf("*** LINE  : %d\n", line);
   std::printf("*************************************\n\n");
-  std::exit(1);
+  endRun(kStatusFatalReport);
 }
 
 }  // namespace pc
