@@ -1,0 +1,151 @@
+// Reference expansion: substitution codes, lookup order, the entry points and
+// their buffers, the separators and the installation directory.
+#include "env_fixture.h"
+
+namespace pc::test {
+namespace {
+
+TEST_F(EnvTest, SubstitutionCodesAndResults) {
+  std::string result;
+  set({{"PCT_A", "x"}, {"PCT_LPATH", "/l1;/l2"}, {"PCT_B", "C:/b"}, {"PCT_EQ", "=yes"}, {"PCT_SELF", "a$PCT_SELF"}});
+  // A chain of 64 values below PCT_C0 (one too many), and values that double
+  // at every level below PCT_D0 (too many references, or bytes with text).
+  const auto n = [](const char* prefix, int i) { return prefix + std::to_string(i); };
+  for (int i = 0; i < 64; ++i) set(n("PCT_C", i), n("$PCT_C", i + 1));
+  set("PCT_C64", "end");
+  for (int i = 0; i < 40; ++i) set(n("PCT_D", i), n("$PCT_D", i + 1) + n("$PCT_D", i + 1));
+  std::string opened;
+  for (int i = 0; i < 10000; ++i) opened += "$(";
+  const std::string bytes = std::string(1 << 20, 'n') + std::string("\xff\xfe\x01\t\x7f\0z", 7);
+  const struct { Text trxnull; std::string text; int code; std::string result; } cases[] = {
+      {{}, "a$$b??c$$|$PCT_A/$(PCT_A)${PCT_A}.$PCT_A.b|?PCT_L|?(PCT_L)", EXPAND_OK, "a$b?c$|x/xx.x.b|/l1;/l2|/l1;/l2"},
+      {{}, "$PCT_C1", EXPAND_OK, "end"},  // the text and 63 nested values
+      {{}, bytes, EXPAND_OK, bytes},      // passed through as bytes
+      {{}, "$PCT_UNSET/x", EXPAND_UNDEFINED, "/x"},
+      {{}, "$(PCT_EQ=)", EXPAND_UNDEFINED, ""},  // must not find PCT_EQ
+      {{}, opened + std::string(10000, ')'), EXPAND_UNDEFINED, std::string(9999, ')')},
+      {"<$>", "$PCT_UNSET/x?PCT_NOLIST", EXPAND_UNDEFINED, "<PCT_UNSET>/x<PCT_NOLIST>"},
+      {"none", "$/x", EXPAND_UNDEFINED, "none/x"},  // the empty name
+      // A replacement that expands cleanly still reports the missing name.
+      {"$$(PCT_B)", "$PCT_UNSET/x", EXPAND_UNDEFINED, "PCT_UNSETC:/b/x"},
+      // Hard errors empty the result, even after a -43.
+      {{}, "$PCT_UNSET?{x", EXPAND_SYNTAX, ""},
+      {{}, opened, EXPAND_SYNTAX, ""},
+      {{}, "$PCT_SELF", EXPAND_TOO_DEEP, ""},
+      {{}, "$PCT_C0", EXPAND_TOO_DEEP, ""},
+      {{}, "$PCT_D0", EXPAND_TOO_DEEP, ""},
+      {std::string(4096, 'b'), "$PCT_D0", EXPAND_BUFFER_TOO_SMALL, ""},
+      {"$$", "$PCT_UNSET", EXPAND_TOO_DEEP, ""},  // an undefined-value text that is itself undefined
+  };
+  for (const auto& c : cases) {
+    set("TRXNULL", c.trxnull);
+    result = "stale";
+    EXPECT_EQ(substituteReferences(c.text, result), c.code) << c.text.substr(0, 60);
+    EXPECT_TRUE(result == c.result) << c.text.substr(0, 60) << " gave " << result.substr(0, 60);
+  }
+}
+
+TEST_F(EnvTest, LookupOrderAndTraceLines) {
+  std::string result;
+  set({{"PCT_A", "env"}, {"PCT_MPATH", "/e"}, {"TRXTMPDIR", "/w/tmp/"}});
+  rec.table = {{"var/PCT_A", {"table", "set by program"}}, {"var/TMP", {"never", "set by program"}},
+               {"var/PCT_T", {"v \t\x01", "from '/i/config/environ.cfg' line 3"}},
+               {"path/PCT_L", {"/p ", "set by program"}}, {"path/PCT_M", {"/never", "set by program"}}};
+  EXPECT_EQ(substituteReferences("$PCT_A|$PCT_T|$TMP|?PCT_L|?PCT_M|$PCT_U|?PCT_U", result), EXPAND_UNDEFINED);
+  EXPECT_EQ(result, "env|v|/w/tmp/|/p|/e||");
+  EXPECT_EQ(rec.traces,
+            (Lines{"PCT_A = 'env' from environment", "PCT_T = 'v' from '/i/config/environ.cfg' line 3",
+                   "TMP = '/w/tmp/' from environment variable TRXTMPDIR", "PCT_L = '/p' set by program",
+                   "PCT_M = '/e' from environment 'PCT_MPATH'", "PCT_U = <undefined variable>",
+                   "PCT_U = <undefined path>"}));
+}
+
+TEST(Separators, BothPlatformsRewrites) {
+  struct Case { char separator; std::string text, expected; };
+  for (Case c : {Case{'/', "//server\\share\\\\f//", "/server/share/f/"},
+                 Case{'\\', "\\\\server\\share//f", "\\server\\share\\f"}, Case{'\\', "C:/a/\\/b", "C:\\a\\b"}}) {
+    normaliseSeparators(c.text, c.separator);
+    EXPECT_EQ(c.text, c.expected);
+  }
+}
+
+TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
+  TempDir dir;
+  for (const char* sub : {"a", "b", "b/sub"}) ASSERT_TRUE(std::filesystem::create_directory(dir.file(sub)));
+  writeFile(dir.file("b/environ.cfg"), "");
+  // Blank pieces of a list are no directory (not the current one); PCT_EMPTY
+  // holds no directory at all: the file part is taken alone.
+  set({{"CFGPATH", " ;" + dir.file("a") + "; " + dir.file("b") + "/ ,"}, {"PCT_EMPTYPATH", " ; ,"}});
+  set({{"PCT_S", "a//b\\c"}, {"TRXNULL", "<$>"}});
+  using Entry = int (*)(std::string_view, std::span<char>);
+  const Entry name = [](std::string_view s, std::span<char> d) {
+    return expandName(std::string(s).c_str(), d.data(), d.size());
+  };
+  const auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
+  const std::string big(1 << 20, 'n');
+  // Each case starts from a buffer of '#': failures must leave it so.
+  const struct { Entry entry; std::string source; std::size_t size; int code; std::string buffer; } cases[] = {
+      {name, "$PCT_S\\\\x", 64, EXPAND_OK, "a/b/c/x"},
+      {name, "$PCT_UNSET/x", 64, EXPAND_UNDEFINED, "<PCT_UNSET>/x"},
+      {name, "abcdefghij", 10, EXPAND_BUFFER_TOO_SMALL, "##########"},  // room for the NUL is needed
+      {name, "abcdefghij", 11, EXPAND_OK, "abcdefghij"},
+      // Fixed fields: no terminator, blank-padded, trailing blanks of the source ignored.
+      {expandPath, "abcdefghij  ", 10, EXPAND_OK, "abcdefghij"},
+      {expandPath, "$PCT_S", 10, EXPAND_OK, "a/b/c     "},
+      {expandText, "$PCT_S", 10, EXPAND_OK, "a//b\\c    "},
+      {expandText, "$PCT_UNSET\\x", 16, EXPAND_UNDEFINED, "<PCT_UNSET>\\x   "},
+      {expandPath, "abcdefghij", 9, EXPAND_BUFFER_TOO_SMALL, "#########"},
+      {expandText, "$(x", 9, EXPAND_SYNTAX, "#########"},
+      // The search form; an undefined reference leaves the field blank.
+      {expandFileName, "?CFG/environ.cfg", 200, EXPAND_OK, pad(dir.file("b/environ.cfg"), 200)},
+      {expandFileName, "?CFG/none.cfg", 200, EXPAND_NOT_FOUND, pad(dir.file("a/none.cfg"), 200)},  // new files go here
+      {expandFileName, "?CFG\\sub", 200, EXPAND_OK, pad(dir.file("b/sub"), 200)},  // a directory counts
+      {expandFileName, dir.file("b//environ.cfg"), 200, EXPAND_OK, pad(dir.file("b/environ.cfg"), 200)},
+      {expandFileName, dir.file("b/none"), 200, EXPAND_NOT_FOUND, pad(dir.file("b/none"), 200)},
+      {expandFileName, "   ", 20, EXPAND_NOT_FOUND, pad("", 20)},
+      {expandFileName, "?PCT_EMPTY/f//g", 20, EXPAND_NOT_FOUND, pad("f/g", 20)},
+      {expandFileName, "$PCT_UNSET/x", 20, EXPAND_UNDEFINED, pad("", 20)},
+      {expandFileName, "?PCT_NOLIST/x", 20, EXPAND_UNDEFINED, pad("", 20)},
+      {expandFileName, "?CFG", 20, EXPAND_INVALID_ARGUMENT, std::string(20, '#')},
+      {expandFileName, big, 20, EXPAND_BUFFER_TOO_SMALL, std::string(20, '#')},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> buffer(c.size, '#');
+    EXPECT_EQ(c.entry(c.source, buffer), c.code) << c.source.substr(0, 60);
+    // Every entry point but expandText writes the platform's separator.
+    const std::string expected = c.entry == static_cast<Entry>(expandText) ? c.buffer : nativePath(c.buffer);
+    EXPECT_EQ(std::string(buffer.data(), strnlen(buffer.data(), c.size)), expected) << c.source.substr(0, 60);
+  }
+  set("PCT_SELF", "a$PCT_SELF");
+  char buffer[16] = "$PCT_SELF";
+  EXPECT_EQ(expandNameInPlace(buffer, sizeof buffer), EXPAND_TOO_DEEP);
+  EXPECT_STREQ(buffer, "$PCT_SELF");
+  EXPECT_EQ(expandName(nullptr, buffer, sizeof buffer), EXPAND_INVALID_ARGUMENT);
+  EXPECT_EQ(expandName("n", nullptr, 4), EXPAND_INVALID_ARGUMENT);
+  EXPECT_EQ(rec.warnings,
+            (Lines{"_Expand(\"abcdefghij\") = error -32 - buffer size 10 too small",
+                   "_Expand(\"abcdefghij\") = error -32 - buffer size 9 too small",
+                   "_Expand(\"$(x\") = error -31 - syntax error", "_Expand(\"?CFG\") = error -44 - invalid argument",
+                   "_Expand(\"" + big + "\") = error -32 - buffer size 20 too small",
+                   "_Expand(\"$PCT_SELF\") = error -45 - references nested too deeply",
+                   "_Expand(<nullptr>) = error -44 - invalid argument",
+                   "_Expand(\"n\") = error -44 - invalid argument"}));
+}
+
+TEST_F(EnvTest, InstallationDirectory) {
+  EXPECT_EQ(installationFromExecutable("/opt/t/exe/linux/pocket-classifier", "linux"), Text("/opt/t"));
+  EXPECT_EQ(installationFromExecutable("C:\\T\\EXE\\Msw\\tool.exe", "msw"), Text("C:/T"));
+  EXPECT_EQ(installationFromExecutable("/opt/t/bin/linux/p", "linux"), std::nullopt);
+  EXPECT_EQ(installationFromExecutable("linux/p", "linux"), std::nullopt);
+  EXPECT_EQ(installationDirectory(true), std::nullopt);  // the test is not installed in that layout
+  set("TRXHOME_LS", "/ls/home");
+  EXPECT_EQ(installationDirectory(false), Text("/ls/home"));
+  EXPECT_EQ(platform::getEnv("TRXHOME"), std::nullopt);
+  EXPECT_EQ(installationDirectory(true), Text("/ls/home"));
+  EXPECT_EQ(platform::getEnv("TRXHOME"), Text("/ls/home"));
+  set("TRXHOME", "/h");
+  EXPECT_EQ(installationDirectory(true), Text("/h"));
+}
+
+}  // namespace
+}  // namespace pc::test
