@@ -1,10 +1,12 @@
 // The contour information file "$TMP/trxcon.inf" through the whole pipeline:
 // counting pass, point loading, assembly, levels, pocket building, both
 // orders, the width filter and every output form (the level dump with the
-// level-based order), written to memory.
+// level-based order), written to the scratch directory (the record file to
+// memory).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,6 @@
 #include "fuzz_support.h"
 #include "output/contour_file_rewrite.h"
 #include "output/level_dump.h"
-#include "output/output_file.h"
 #include "output/pocket_result_file.h"
 #include "output/record_contour_file.h"
 #include "pockets/level_order.h"
@@ -38,13 +39,6 @@ void keep(const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   sink().insert(sink().end(), p, p + size);
 }
-
-std::FILE* openNull(const char*, const char* mode) { return std::fopen("/dev/null", mode[0] == 'r' ? "r+b" : "w+b"); }
-std::size_t writeToMemory(const void* data, std::size_t size, std::FILE*) {
-  keep(data, size);
-  return size;
-}
-int closeNull(std::FILE* file) { return std::fclose(file); }
 
 int oneUnit() { return 3; }
 int openNothing(int, std::string_view, int) { return 0; }
@@ -88,7 +82,8 @@ void classify(ZContour* contours, std::int32_t contourCount, bool levelBased, do
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pc::fuzz::quietConsole();
   pc::fuzz::scratchDirectory();
-  outputFileHooks() = OutputFileHooks{openNull, writeToMemory, closeNull};
+  // The result file is named relative to the current directory.
+  std::filesystem::current_path(pc::fuzz::scratchDirectory());
   recordUnitOps() = RecordUnitOps{oneUnit, openNothing, alwaysOpen, recordToMemory, closeNothing};
   return 0;
 }

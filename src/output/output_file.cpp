@@ -2,17 +2,12 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace pc {
 
 namespace {
-
-std::FILE* openFile(const char* name, const char* mode) { return std::fopen(name, mode); }
-std::size_t writeFile(const void* data, std::size_t size, std::FILE* file) {
-  return std::fwrite(data, 1, size, file);
-}
-int closeFile(std::FILE* file) { return std::fclose(file); }
 
 // The block of a finished output is kept for the next one: each fresh
 // megabyte costs its page faults, and a run may write a few outputs.
@@ -23,23 +18,16 @@ std::unique_ptr<char[]>& spareBlock() {
 
 }  // namespace
 
-OutputFileHooks defaultOutputFileHooks() { return OutputFileHooks{openFile, writeFile, closeFile}; }
-
-OutputFileHooks& outputFileHooks() {
-  static OutputFileHooks hooks = defaultOutputFileHooks();
-  return hooks;
-}
-
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : file_(std::move(other.file_)),
       block_(std::move(other.block_)),
       used_(std::exchange(other.used_, 0)),
       failed_(std::exchange(other.failed_, false)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
-    if (file_ != nullptr) close();
-    file_ = std::exchange(other.file_, nullptr);
+    if (file_.isOpen()) close();
+    file_ = std::move(other.file_);
     block_ = std::move(other.block_);
     used_ = std::exchange(other.used_, 0);
     failed_ = std::exchange(other.failed_, false);
@@ -48,12 +36,12 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 }
 
 OutputFile::~OutputFile() {
-  if (file_ != nullptr) close();
+  if (file_.isOpen()) close();
   if (block_ && !spareBlock()) spareBlock() = std::move(block_);
 }
 
 bool OutputFile::open(const char* name, const char* mode) {
-  if (file_ != nullptr) close();
+  if (file_.isOpen()) close();
   used_ = 0;
   failed_ = false;
   if (!block_) block_ = std::move(spareBlock());
@@ -61,12 +49,12 @@ bool OutputFile::open(const char* name, const char* mode) {
     block_.reset(new (std::nothrow) char[kBlockSize]);
     if (!block_) return false;
   }
-  file_ = outputFileHooks().open(name, mode);
-  if (file_ == nullptr) return false;
+  std::optional<platform::FileMode> how = platform::fileModeOf(mode == nullptr ? "" : mode);
+  if (name == nullptr || !how) return false;
   // The block above is the only buffer: every write reaches the system at
   // once and its result is known at once.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  return true;
+  how->buffered = false;
+  return file_.open(name, *how);
 }
 
 char* OutputFile::reserve(std::size_t size) {
@@ -87,15 +75,12 @@ void OutputFile::write(const void* data, std::size_t size) {
 }
 
 std::size_t OutputFile::read(void* data, std::size_t size) {
-  if (file_ == nullptr || !flush()) return 0;
-  const std::size_t got = std::fread(data, 1, size, file_);
-  // An update stream must be repositioned between reading and writing.
-  std::fseek(file_, 0, SEEK_CUR);
-  return got;
+  if (!file_.isOpen() || !flush()) return 0;
+  return file_.read(data, size);
 }
 
 bool OutputFile::writeThrough(const void* data, std::size_t size) {
-  return file_ != nullptr && outputFileHooks().write(data, size, file_) == size;
+  return file_.write(data, size);
 }
 
 bool OutputFile::flush() {
@@ -107,17 +92,14 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::seek(std::int64_t offset) {
-  if (!flush() || file_ == nullptr) return false;
-  return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+  if (!flush()) return false;
+  return file_.seek(offset);
 }
 
 bool OutputFile::close() {
-  if (file_ == nullptr) return false;
-  bool ok = flush();
-  if (std::ferror(file_) != 0) ok = false;
-  if (outputFileHooks().close(file_) != 0) ok = false;
-  file_ = nullptr;
-  return ok;
+  if (!file_.isOpen()) return false;
+  const bool flushed = flush();
+  return file_.close() && flushed;
 }
 
 }  // namespace pc

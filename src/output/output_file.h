@@ -6,24 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
+#include "platform/file.h"
+
 namespace pc {
-
-// The file operations behind OutputFile. They are replaceable so that the
-// failure paths of the outputs (no file, short write, failing close) can be
-// exercised on demand.
-struct OutputFileHooks {
-  std::FILE* (*open)(const char* name, const char* mode);
-  // Number of bytes written.
-  std::size_t (*write)(const void* data, std::size_t size, std::FILE* file);
-  // 0 on success.
-  int (*close)(std::FILE* file);
-};
-
-OutputFileHooks& outputFileHooks();
-OutputFileHooks defaultOutputFileHooks();
 
 class OutputFile {
  public:
@@ -39,7 +26,7 @@ class OutputFile {
 
   // Opens `name` with the standard I/O `mode`; false when it cannot be opened.
   bool open(const char* name, const char* mode);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
 
   // Room for `size` (at most kBlockSize) bytes after the pending data; the
   // bytes become pending with commit(end).
@@ -65,7 +52,7 @@ class OutputFile {
  private:
   bool writeThrough(const void* data, std::size_t size);
 
-  std::FILE* file_ = nullptr;
+  platform::File file_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
   bool failed_ = false;

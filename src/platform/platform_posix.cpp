@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/stream_calls.h"
 
 #ifndef _WIN32
 
@@ -187,6 +188,24 @@ VersionResource readVersionResource(const std::string&, const std::vector<std::s
                                     std::array<std::uint32_t, 13>&, std::map<std::string, std::string>&) {
   return VersionResource::NotNative;
 }
+
+namespace detail {
+
+bool seekStream(std::FILE* stream, std::int64_t offset) {
+  return ::fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+std::optional<std::int64_t> streamSize(std::FILE* stream) {
+  struct stat st {};
+  if (::fstat(::fileno(stream), &st) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool truncateStream(std::FILE* stream, std::int64_t size) {
+  return ::ftruncate(::fileno(stream), static_cast<off_t>(size)) == 0;
+}
+
+}  // namespace detail
 
 }  // namespace pc::platform
 

@@ -2,6 +2,7 @@
 // the process code page (configuration lines are converted to it on reading),
 // so every file name goes to the wide-character API through that code page.
 #include "platform/platform.h"
+#include "platform/stream_calls.h"
 #include "platform/win32_create_new.h"
 
 #ifdef _WIN32
@@ -372,6 +373,20 @@ VersionResource readVersionResource(const std::string& file, const std::vector<s
   }
   return VersionResource::Found;
 }
+
+namespace detail {
+
+bool seekStream(std::FILE* stream, std::int64_t offset) { return ::_fseeki64(stream, offset, SEEK_SET) == 0; }
+
+std::optional<std::int64_t> streamSize(std::FILE* stream) {
+  const __int64 size = ::_filelengthi64(::_fileno(stream));
+  if (size < 0) return std::nullopt;
+  return static_cast<std::int64_t>(size);
+}
+
+bool truncateStream(std::FILE* stream, std::int64_t size) { return ::_chsize_s(::_fileno(stream), size) == 0; }
+
+}  // namespace detail
 
 }  // namespace pc::platform
 

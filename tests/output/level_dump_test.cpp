@@ -50,9 +50,8 @@ TEST_F(Outputs, LevelDumpThatCannotBeCompletelyWrittenIsLost) {
   // A death test in a fresh process cannot leave its file to this one.
   if (!test::platformConventions().forkedDeathTests) GTEST_SKIP() << "death tests do not share this process's files";
   const auto dump = [&](std::int32_t levelCount, int failing) {
-    writeCalls = 0;
-    failingWriteCall = failing;
-    outputFileHooks().write = failOneWrite;
+    // The write calls are counted over the run: only the one numbered `failing` fails.
+    platform::injectFileFault({platform::FileOperation::Write, "wlevel.tmp", failing - 1, 1});
     std::fflush(stdout);
     ::dup2(2, 1);  // the report goes to standard output, death tests see standard error
     writeLevelDump(levels.data(), levelCount);
@@ -69,7 +68,7 @@ TEST_F(Outputs, LevelDumpThatCannotBeCompletelyWrittenIsLost) {
   }
   EXPECT_EQ(written("wlevel.tmp"), pack(-1, -1, -1) + outline(square(0, 0, 10)));
 
-  outputFileHooks().open = refuseOpen;
+  refuse(platform::FileOperation::Open, "wlevel.tmp");
   console([&] { return writeLevelDump(levels.data(), 1); });
   EXPECT_EQ(result, -1);
 }

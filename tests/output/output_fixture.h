@@ -27,6 +27,7 @@
 #include "output/pocket_result_file.h"
 #include "output/record_contour_file.h"
 #include "output/tagged_file.h"
+#include "platform/file_faults.h"
 #include "pockets/pocket_model.h"
 #include "support/platform_conventions.h"
 #include "support/test_support.h"
@@ -57,26 +58,19 @@ std::string pack(T... values) {
   return s;
 }
 
-inline std::FILE* refuseOpen(const char*, const char*) { return nullptr; }
-inline std::size_t refuseWrite(const void*, std::size_t, std::FILE*) { return 0; }
-inline int refuseClose(std::FILE* file) {
-  std::fclose(file);
-  return EOF;
-}
-inline int writeCalls = 0;
-inline int failingWriteCall = 0;
-inline std::size_t failOneWrite(const void* data, std::size_t size, std::FILE* file) {
-  return ++writeCalls == failingWriteCall ? 0 : std::fwrite(data, 1, size, file);
+// Makes every `operation` on the files whose name contains `name` fail.
+inline void refuse(platform::FileOperation operation, const char* name) {
+  platform::injectFileFault({operation, name, 0, -1});
 }
 
 // A temporary directory as $TMP and current directory, and the contours,
-// pockets and levels written (addresses stay put). File hooks are reset after.
+// pockets and levels written (addresses stay put). File faults are cleared after.
 class Outputs : public testing::Test {
  protected:
   Outputs() { std::filesystem::current_path(dir.path()); }
   ~Outputs() override {
     std::filesystem::current_path(oldDir);
-    outputFileHooks() = defaultOutputFileHooks();
+    platform::clearFileFaults();
   }
 
   // Gives `node` a contour of `pts` at `z` and appends it to the chain at `chain`.

@@ -98,12 +98,12 @@ TEST_F(OutputsDeathTest, PocketFileThatCannotBeCreatedOrWrittenEndsTheRun) {
                                  "*** Cannot open file " + path + " in mode w+b.\n",
                                  "*** Cannot open file " + path + " in mode wb.\n"};
   const std::pair<int, std::function<void()>> losses[] = {
-      {kResult, [] { outputFileHooks().open = refuseOpen; }},
-      {kResult, [] { outputFileHooks().write = refuseWrite; }},
-      {kResult, [] { outputFileHooks().close = refuseClose; }},
-      {kTagged, [] { outputFileHooks().open = refuseOpen; }},
-      {kTagged, [] { outputFileHooks().write = refuseWrite; }},
-      {kTagged, [] { outputFileHooks().close = refuseClose; }},
+      {kResult, [] { refuse(platform::FileOperation::Open, "poches.res"); }},
+      {kResult, [] { refuse(platform::FileOperation::Write, "poches.res"); }},
+      {kResult, [] { refuse(platform::FileOperation::Close, "poches.res"); }},
+      {kTagged, [] { refuse(platform::FileOperation::Open, "contour.bin"); }},
+      {kTagged, [] { refuse(platform::FileOperation::Write, "contour.bin"); }},
+      {kTagged, [] { refuse(platform::FileOperation::Close, "contour.bin"); }},
       {kRecord, [] { recordUnitOps().writeRecord = [](int, const void*, std::size_t) { return 5; }; }},
       {kRecord, [] { recordUnitOps().closeUnit = [](int, bool) { return 5; }; }},
       // A file the system refuses is reported before the unit layer could end

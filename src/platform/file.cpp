@@ -1,0 +1,227 @@
+#include "platform/file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/file_faults.h"
+#include "platform/platform.h"
+#include "platform/stream_calls.h"
+
+namespace pc::platform {
+
+namespace {
+
+// The standard I/O mode string of `mode`.
+std::string modeString(const FileMode& mode) {
+  std::string s;
+  switch (mode.access) {
+    case FileAccess::Read: s = "r"; break;
+    case FileAccess::Update: s = "r+"; break;
+    case FileAccess::Write: s = "w"; break;
+    case FileAccess::Create: s = "w+"; break;
+    case FileAccess::Append: s = "a"; break;
+    case FileAccess::AppendUpdate: s = "a+"; break;
+  }
+  if (mode.translation == Translation::Binary) s += 'b';
+  return s;
+}
+
+bool existingOnly(FileAccess access) { return access == FileAccess::Read || access == FileAccess::Update; }
+
+}  // namespace
+
+std::optional<FileMode> fileModeOf(std::string_view mode) {
+  if (mode.empty()) return std::nullopt;
+  FileMode m;
+  bool plus = false;
+  bool binary = false;
+  for (const char c : mode.substr(1)) {
+    if (c == '+' && !plus) plus = true;
+    else if (c == 'b' && !binary) binary = true;
+    else return std::nullopt;
+  }
+  switch (mode[0]) {
+    case 'r': m.access = plus ? FileAccess::Update : FileAccess::Read; break;
+    case 'w': m.access = plus ? FileAccess::Create : FileAccess::Write; break;
+    case 'a': m.access = plus ? FileAccess::AppendUpdate : FileAccess::Append; break;
+    default: return std::nullopt;
+  }
+  m.translation = binary ? Translation::Binary : Translation::Text;
+  return m;
+}
+
+File::File(File&& other) noexcept
+    : name_(std::move(other.name_)),
+      stream_(std::exchange(other.stream_, nullptr)),
+      memory_(std::exchange(other.memory_, false)),
+      bytes_(std::exchange(other.bytes_, {})),
+      cursor_(std::exchange(other.cursor_, 0)),
+      last_(std::exchange(other.last_, LastTransfer::None)),
+      failed_(std::exchange(other.failed_, false)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (isOpen()) close();
+    name_ = std::move(other.name_);
+    stream_ = std::exchange(other.stream_, nullptr);
+    memory_ = std::exchange(other.memory_, false);
+    bytes_ = std::exchange(other.bytes_, {});
+    cursor_ = std::exchange(other.cursor_, 0);
+    last_ = std::exchange(other.last_, LastTransfer::None);
+    failed_ = std::exchange(other.failed_, false);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (isOpen()) close();
+}
+
+void File::reset() {
+  stream_ = nullptr;
+  memory_ = false;
+  bytes_ = {};
+  cursor_ = 0;
+  last_ = LastTransfer::None;
+  failed_ = false;
+}
+
+bool File::open(const std::string& name, const FileMode& mode) {
+  if (isOpen()) close();
+  reset();
+  name_ = name;
+  // A NUL inside the name would silently open a different, shorter name.
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  if (fileFaultStrikes(FileOperation::Open, name)) return false;
+  const std::string m = modeString(mode);
+  if (existingOnly(mode.access) && mode.kinds != FileKinds::Any) {
+    stream_ = openExistingFile(name, m.c_str(), mode.kinds == FileKinds::RegularOnly);
+  } else {
+    stream_ = std::fopen(name.c_str(), m.c_str());
+  }
+  if (stream_ == nullptr) return false;
+  if (!mode.buffered) std::setvbuf(stream_, nullptr, _IONBF, 0);
+  return true;
+}
+
+bool File::openMemory(const std::string& name, std::span<const unsigned char> bytes) {
+  if (isOpen()) close();
+  reset();
+  name_ = name;
+  if (fileFaultStrikes(FileOperation::Open, name)) return false;
+  memory_ = true;
+  bytes_ = bytes;
+  return true;
+}
+
+void File::switchTo(LastTransfer next) {
+  if (stream_ != nullptr && last_ != next && last_ != LastTransfer::None) std::fseek(stream_, 0, SEEK_CUR);
+  last_ = next;
+}
+
+std::size_t File::read(void* data, std::size_t size) {
+  if (!isOpen() || size == 0) return 0;
+  if (fileFaultStrikes(FileOperation::Read, name_)) {
+    failed_ = true;
+    return 0;
+  }
+  if (memory_) {
+    const std::size_t n = std::min(size, bytes_.size() - cursor_);
+    if (n > 0) std::memcpy(data, bytes_.data() + cursor_, n);
+    cursor_ += n;
+    return n;
+  }
+  switchTo(LastTransfer::Reading);
+  const std::size_t got = std::fread(data, 1, size, stream_);
+  if (got < size && std::ferror(stream_) != 0) {
+    failed_ = true;
+    std::clearerr(stream_);
+  }
+  return got;
+}
+
+int File::readByte() {
+  unsigned char c = 0;
+  return read(&c, 1) == 1 ? c : -1;
+}
+
+bool File::write(const void* data, std::size_t size) {
+  if (!isOpen() || memory_) return false;
+  if (size == 0) return true;
+  if (fileFaultStrikes(FileOperation::Write, name_)) {
+    failed_ = true;
+    return false;
+  }
+  switchTo(LastTransfer::Writing);
+  if (std::fwrite(data, 1, size, stream_) != size) {
+    failed_ = true;
+    std::clearerr(stream_);
+    return false;
+  }
+  return true;
+}
+
+bool File::seek(std::int64_t offset) {
+  if (!isOpen() || offset < 0) return false;
+  if (memory_) {
+    if (static_cast<std::uint64_t>(offset) > bytes_.size()) return false;
+    cursor_ = static_cast<std::size_t>(offset);
+    return true;
+  }
+  last_ = LastTransfer::None;
+  return detail::seekStream(stream_, offset);
+}
+
+bool File::seekEnd() {
+  if (!isOpen()) return false;
+  if (memory_) {
+    cursor_ = bytes_.size();
+    return true;
+  }
+  last_ = LastTransfer::None;
+  return std::fseek(stream_, 0, SEEK_END) == 0;
+}
+
+std::optional<std::int64_t> File::size() {
+  if (memory_) return static_cast<std::int64_t>(bytes_.size());
+  if (stream_ == nullptr) return std::nullopt;
+  // Buffered bytes count as written.
+  std::fflush(stream_);
+  return detail::streamSize(stream_);
+}
+
+bool File::truncate(std::int64_t size) {
+  if (stream_ == nullptr || size < 0 || std::fflush(stream_) != 0) return false;
+  return detail::truncateStream(stream_, size);
+}
+
+bool File::flush() {
+  if (stream_ == nullptr) return memory_;
+  if (std::fflush(stream_) != 0) {
+    failed_ = true;
+    std::clearerr(stream_);
+    return false;
+  }
+  return true;
+}
+
+void File::clearError() {
+  failed_ = false;
+  if (stream_ != nullptr) std::clearerr(stream_);
+}
+
+bool File::close() {
+  if (!isOpen()) return false;
+  bool ok = true;
+  if (stream_ != nullptr) {
+    if (std::ferror(stream_) != 0) ok = false;
+    // The stream is gone after fclose whatever it reports.
+    if (std::fclose(stream_) != 0) ok = false;
+  }
+  if (fileFaultStrikes(FileOperation::Close, name_)) ok = false;
+  reset();
+  return ok;
+}
+
+}  // namespace pc::platform

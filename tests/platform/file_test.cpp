@@ -1,0 +1,151 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_faults.h"
+#include "support/platform_conventions.h"
+#include "support/system_fixtures.h"
+#include "support/test_support.h"
+
+namespace pc::platform {
+namespace {
+
+using namespace pc::test;
+
+FileMode mode(const char* text) { return fileModeOf(text).value_or(FileMode{}); }
+
+std::string readAll(File& f) {
+  std::string text;
+  for (int c = f.readByte(); c >= 0; c = f.readByte()) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(File, ModeStringsAndTheirRefusals) {
+  const FileMode a = mode("a+b");
+  EXPECT_EQ(a.access, FileAccess::AppendUpdate);
+  EXPECT_EQ(a.translation, Translation::Binary);
+  const FileMode w = mode("w");
+  EXPECT_EQ(w.access, FileAccess::Write);
+  EXPECT_EQ(w.translation, Translation::Text);
+  EXPECT_EQ(mode("r+").access, FileAccess::Update);
+  for (const char* bad : {"", "x", "rr", "r++", "wbb", "rt"}) EXPECT_FALSE(fileModeOf(bad)) << bad;
+}
+
+TEST(File, WritesSeeksReadsAndCutsExactBytes) {
+  TempDir dir;
+  File f;
+  ASSERT_TRUE(f.open(dir.file("data"), mode("w+b")));
+  EXPECT_TRUE(f.write("abcdef", 6));
+  EXPECT_EQ(f.size(), 6);
+  ASSERT_TRUE(f.seek(2));
+  char two[2] = {};
+  EXPECT_EQ(f.read(two, 2), 2u);
+  EXPECT_EQ(std::string(two, 2), "cd");
+  // A write straight after a read lands where the read stopped.
+  EXPECT_TRUE(f.write("XY", 2));
+  EXPECT_TRUE(f.truncate(5));
+  EXPECT_TRUE(f.seekEnd());
+  EXPECT_TRUE(f.write("!", 1));
+  EXPECT_FALSE(f.failed());
+  EXPECT_TRUE(f.close());
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_FALSE(f.close());  // nothing left to close
+  EXPECT_EQ(readFile(dir.file("data")), "abcdX!");
+}
+
+TEST(File, TextFilesHoldThePlatformLineEnds) {
+  TempDir dir;
+  File f;
+  ASSERT_TRUE(f.open(dir.file("t"), mode("w")));
+  EXPECT_TRUE(f.write("one\ntwo\n", 8));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(readFile(dir.file("t")), onDisk("one\ntwo\n"));
+  ASSERT_TRUE(f.open(dir.file("t"), mode("a")));
+  EXPECT_TRUE(f.write("3\n", 2));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(readFile(dir.file("t")), onDisk("one\ntwo\n3\n"));
+}
+
+TEST(File, ExistingFilesOnlyAndTheKindsRefused) {
+  TempDir dir;
+  File f;
+  EXPECT_FALSE(f.open(dir.file("missing"), mode("rb")));
+  EXPECT_FALSE(f.open(dir.file("missing"), mode("r+b")));
+  EXPECT_FALSE(f.open("", mode("w")));
+  EXPECT_FALSE(f.open(dir.file("nul") + std::string(1, '\0') + "x", mode("w")));
+  EXPECT_FALSE(fileExists(dir.file("nul")));
+  FileMode noWaiting = mode("rb");
+  noWaiting.kinds = FileKinds::NoWaiting;
+  EXPECT_FALSE(f.open(dir.path(), noWaiting));
+  if (!unsupported(SystemService::fifos)) {
+    ASSERT_TRUE(makeFifo(dir.file("fifo")));
+    EXPECT_FALSE(f.open(dir.file("fifo"), noWaiting));  // would wait for a writer
+  }
+  writeFile(dir.file("plain"), "p\r\nq");
+  noWaiting.kinds = FileKinds::RegularOnly;
+  ASSERT_TRUE(f.open(dir.file("plain"), noWaiting));
+  EXPECT_EQ(readAll(f), "p\r\nq");  // read as bytes, whatever the system
+  EXPECT_FALSE(f.write("x", 1));     // opened for reading only
+}
+
+TEST(File, MemoryFilesAreReadOnlyAndMoveWithTheirOwner) {
+  const std::vector<unsigned char> bytes = {'m', 'e', 'm'};
+  File f;
+  ASSERT_TRUE(f.openMemory("registered", bytes));
+  EXPECT_EQ(f.size(), 3);
+  EXPECT_FALSE(f.write("x", 1));
+  EXPECT_FALSE(f.seek(4));
+  ASSERT_TRUE(f.seek(1));
+  File moved(std::move(f));
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(moved.name(), "registered");
+  EXPECT_EQ(readAll(moved), "em");
+  EXPECT_EQ(moved.readByte(), -1);
+  EXPECT_FALSE(moved.failed());  // the end is no failure
+}
+
+TEST(File, FaultsStrikeByOperationNameAndCount) {
+  TempDir dir;
+  {
+    ScopedFileFaults faults({{FileOperation::Open, "victim", 0, -1}});
+    File f;
+    EXPECT_FALSE(f.open(dir.file("victim"), mode("wb")));
+    EXPECT_FALSE(fileExists(dir.file("victim")));  // refused before anything was created
+    EXPECT_TRUE(f.open(dir.file("other"), mode("wb")));
+  }
+  {
+    // The second and third writes fail, the fourth works again.
+    ScopedFileFaults faults({{FileOperation::Write, "", 1, 2}});
+    File f;
+    ASSERT_TRUE(f.open(dir.file("w"), mode("wb")));
+    std::vector<bool> results;
+    for (const char* piece : {"a", "b", "c", "d"}) results.push_back(f.write(piece, 1));
+    EXPECT_EQ(results, (std::vector<bool>{true, false, false, true}));
+    EXPECT_TRUE(f.failed());
+    f.clearError();
+    EXPECT_FALSE(f.failed());
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(readFile(dir.file("w")), "ad");
+    EXPECT_EQ(fileFaultCalls(), std::vector<int>{4});
+  }
+  {
+    ScopedFileFaults faults({{FileOperation::Read, "r", 0, 1}, {FileOperation::Close, "r", 0, -1}});
+    const std::vector<unsigned char> bytes = {'z'};
+    File f;
+    ASSERT_TRUE(f.openMemory("r", bytes));
+    EXPECT_EQ(f.readByte(), -1);
+    EXPECT_TRUE(f.failed());
+    EXPECT_EQ(f.readByte(), 'z');
+    EXPECT_FALSE(f.close());   // reported as failed ...
+    EXPECT_FALSE(f.isOpen());  // ... and closed all the same
+  }
+  File f;
+  EXPECT_TRUE(f.open(dir.file("after"), mode("wb")));  // the scope disarmed every fault
+  EXPECT_TRUE(fileFaultCalls().empty());
+}
+
+}  // namespace
+}  // namespace pc::platform
