@@ -1,8 +1,7 @@
 // The contour information file "$TMP/trxcon.inf" through the whole pipeline:
 // counting pass, point loading, assembly, levels, pocket building, both
 // orders, the width filter and every output form (the level dump with the
-// level-based order), written to the scratch directory (the record file to
-// memory).
+// level-based order), written to the scratch directory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,27 +26,6 @@
 namespace {
 
 using namespace pc;
-
-// Every output byte lands here; the sink is emptied now and then so that a
-// long run does not grow it without end.
-std::vector<unsigned char>& sink() {
-  static std::vector<unsigned char> bytes;
-  return bytes;
-}
-void keep(const void* data, std::size_t size) {
-  if (sink().size() > (std::size_t{8} << 20)) sink().clear();
-  const auto* p = static_cast<const unsigned char*>(data);
-  sink().insert(sink().end(), p, p + size);
-}
-
-int oneUnit() { return 3; }
-int openNothing(int, std::string_view, int) { return 0; }
-bool alwaysOpen(int) { return true; }
-int recordToMemory(int, const void* data, std::size_t size) {
-  keep(data, size);
-  return 0;
-}
-int closeNothing(int, bool) { return 0; }
 
 // One classification of the loaded contours, as the run does it, with one
 // of the outputs written.
@@ -84,7 +62,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pc::fuzz::scratchDirectory();
   // The result file is named relative to the current directory.
   std::filesystem::current_path(pc::fuzz::scratchDirectory());
-  recordUnitOps() = RecordUnitOps{oneUnit, openNothing, alwaysOpen, recordToMemory, closeNothing};
   return 0;
 }
 

@@ -27,11 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::uint8_t none = 0;
-  if (std::FILE* stream = pc::platform::openMemoryStream(size > 0 ? data : &none, size)) {
-    pc::readViewStream(stream);
-    std::fclose(stream);
-  }
+  pc::platform::File stream;
+  if (stream.openMemory("view", {data, size})) pc::readViewStream(stream);
   pc::fuzz::useAsFile("outil.mul", data, size);
   pc::resetFrameTable();
   pc::loadView(pc::kToolViewKind, 25.4, (pc::fuzz::scratchDirectory() + "/outil.mul").c_str());

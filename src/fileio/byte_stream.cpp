@@ -1,21 +1,19 @@
 #include "fileio/byte_stream.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
-#include <filesystem>
 
 #include "base/allocation.h"
 
 namespace pc::fileio {
 
 bool ByteStream::open(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) return false;
+  // The stream buffers itself.
+  platform::FileMode mode;
+  mode.buffered = false;
+  if (!file_.open(path, mode)) return false;
   buffer_ = makeBlockOrReport<unsigned char>("byte_stream", kBufferSize);
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  size_ = ec ? -1 : static_cast<std::int64_t>(bytes);
+  size_ = file_.size().value_or(-1);
   length_ = cursor_ = 0;
   offset_ = 0;
   failed_ = false;
@@ -23,10 +21,10 @@ bool ByteStream::open(const std::string& path) {
 }
 
 bool ByteStream::fill() {
-  if (!file_ || failed_) return false;
-  length_ = std::fread(buffer_.get(), 1, kBufferSize, file_.get());
+  if (!file_.isOpen() || failed_) return false;
+  length_ = file_.read(buffer_.get(), kBufferSize);
   cursor_ = 0;
-  if (length_ == 0 && std::ferror(file_.get())) failed_ = true;
+  if (length_ == 0 && file_.failed()) failed_ = true;
   return length_ > 0;
 }
 
@@ -56,7 +54,7 @@ bool ByteStream::skip(std::uint64_t n) {
 }
 
 bool ByteStream::seek(std::int64_t offset) {
-  if (!file_ || offset < 0 || (size_ >= 0 && offset > size_)) return false;
+  if (!file_.isOpen() || offset < 0 || (size_ >= 0 && offset > size_)) return false;
   // Inside the buffer: no system call.
   const std::int64_t bufferStart = offset_ - static_cast<std::int64_t>(cursor_);
   if (offset >= bufferStart && offset <= bufferStart + static_cast<std::int64_t>(length_)) {
@@ -66,14 +64,9 @@ bool ByteStream::seek(std::int64_t offset) {
   }
   length_ = cursor_ = 0;
   failed_ = false;
-  if (offset <= LONG_MAX) {
-    offset_ = offset;
-    return std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) == 0;
-  }
-  // Beyond the C library's offsets: read forward from the start.
-  std::rewind(file_.get());
-  offset_ = 0;
-  return skip(static_cast<std::uint64_t>(offset));
+  file_.clearError();
+  offset_ = offset;
+  return file_.seek(offset);
 }
 
 bool ByteStream::atEnd() { return cursor_ == length_ && !fill(); }

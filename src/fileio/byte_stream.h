@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+
+#include "platform/file.h"
 
 namespace pc::fileio {
 
@@ -50,10 +51,7 @@ class ByteStream {
  private:
   bool fill();
 
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  platform::File file_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t length_ = 0;
   std::size_t cursor_ = 0;

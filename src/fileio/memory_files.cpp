@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/platform.h"
 
 namespace pc::fileio {
 
@@ -19,12 +18,12 @@ void setMemoryFile(const std::string& name, std::span<const unsigned char> bytes
 
 void clearMemoryFiles() { memoryFiles().clear(); }
 
-std::FILE* openMemoryFile(const std::string& name) {
+bool openMemoryFile(const std::string& name, platform::File& file) {
   const auto& files = memoryFiles();
-  if (files.empty()) return nullptr;
+  if (files.empty()) return false;
   const auto found = files.find(name);
-  if (found == files.end()) return nullptr;
-  return platform::openMemoryStream(found->second.data(), found->second.size());
+  if (found == files.end()) return false;
+  return file.openMemory(name, found->second);
 }
 
 }  // namespace pc::fileio

@@ -6,9 +6,10 @@
 // so the file of that name must exist (an empty one will do).
 #pragma once
 
-#include <cstdio>
 #include <span>
 #include <string>
+
+#include "platform/file.h"
 
 namespace pc::fileio {
 
@@ -16,8 +17,8 @@ namespace pc::fileio {
 void setMemoryFile(const std::string& name, std::span<const unsigned char> bytes);
 void clearMemoryFiles();
 
-// A read-only stream over the bytes registered under `name`; nullptr when
-// none are (or the stream cannot be had).
-std::FILE* openMemoryFile(const std::string& name);
+// Opens `file` read-only over the bytes registered under `name`; false (and
+// `file` left closed) when none are.
+bool openMemoryFile(const std::string& name, platform::File& file);
 
 }  // namespace pc::fileio

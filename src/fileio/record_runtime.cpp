@@ -25,6 +25,7 @@
 #include "base/allocation.h"
 #include "fileio/memory_files.h"
 #include "fileio/unit_table.h"
+#include "platform/platform.h"
 
 namespace pc::fileio {
 
@@ -47,23 +48,25 @@ int openUnit(int unit, const std::string& name, OpenDisposition disposition, Fil
   if (disposition == OpenDisposition::New && exists) return kIoErrorOpen;
 
   auto u = makeOrReport<Unit>("record_runtime");
-  if (disposition != OpenDisposition::New) u->file.reset(openMemoryFile(path));
-  if (u->file) {
+  // The unit buffers itself; a second buffer below it would only copy every
+  // byte once more.
+  platform::FileMode mode;
+  mode.buffered = false;
+  mode.kinds = use == UnitUse::Read ? platform::FileKinds::RegularOnly : platform::FileKinds::NoWaiting;
+  if (disposition != OpenDisposition::New && openMemoryFile(path, u->file)) {
     u->writable = false;
   } else if (exists) {
-    const bool regularOnly = use == UnitUse::Read;
-    u->file.reset(platform::openExistingFile(path, "r+b", regularOnly));
-    u->writable = u->file != nullptr;
+    mode.access = platform::FileAccess::Update;
+    u->writable = u->file.open(path, mode);
     // Read-only files are still readable.
-    if (!u->file) u->file.reset(platform::openExistingFile(path, "rb", regularOnly));
+    mode.access = platform::FileAccess::Read;
+    if (!u->writable) u->file.open(path, mode);
   } else {
-    u->file.reset(std::fopen(path.c_str(), "w+b"));
+    mode.access = platform::FileAccess::Create;
+    u->file.open(path, mode);
     u->writable = true;
   }
-  if (!u->file) return kIoErrorOpen;
-  // The unit buffers itself; a second buffer in the C library would only
-  // copy every byte once more.
-  std::setvbuf(u->file.get(), nullptr, _IONBF, 0);
+  if (!u->file.isOpen()) return kIoErrorOpen;
   u->number = unit;
   u->name = path;
   u->form = form;
@@ -76,7 +79,7 @@ int closeUnit(int unit, bool deleteFile) {
   if (!u) return kIoOk;
   u->flushWrites();
   int status = u->writeFailed ? kIoErrorSystem : kIoOk;
-  if (std::fclose(u->file.release()) != 0) status = kIoErrorSystem;
+  if (!u->file.close()) status = kIoErrorSystem;
   if (deleteFile && !platform::removeFile(u->name)) status = kIoErrorSystem;
   return status;
 }

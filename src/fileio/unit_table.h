@@ -4,31 +4,22 @@
 #pragma once
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fileio/little_endian.h"
 #include "fileio/record_runtime.h"
-#include "platform/platform.h"
+#include "platform/file.h"
 
 namespace pc::fileio::detail {
 
 inline constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 inline constexpr std::size_t kFrameSize = 4;
 inline constexpr std::size_t kBackScanChunk = std::size_t{1} << 16;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class Transfer { Idle, Reading, Writing };
 
@@ -47,14 +38,14 @@ struct Unit {
   std::string name;
   FileForm form = FileForm::Formatted;
   bool writable = false;
-  FileHandle file;
+  platform::File file;
   std::unique_ptr<unsigned char[]> buffer{takeUnitBuffer()};
 
   Transfer transfer = Transfer::Idle;
   std::int64_t bufferOffset = 0;  // file offset of buffer[0]
   std::size_t length = 0;         // valid bytes (reading) or pending bytes (writing)
   std::size_t cursor = 0;         // read position inside the buffer
-  std::int64_t filePosition = 0;  // where the stream itself stands
+  std::int64_t filePosition = 0;  // where the file itself stands; -1 after a failed write
   bool afterEnd = false;          // the last read met the end of the file
   bool readFailed = false;        // the system reported a read error
   bool writeFailed = false;       // a write or flush failed; reported again at close
@@ -80,31 +71,25 @@ struct Unit {
 
   void flushWrites() {
     if (transfer != Transfer::Writing) return;
-    if (length > 0 && file) {
-      const std::size_t written = std::fwrite(buffer.get(), 1, length, file.get());
-      filePosition += static_cast<std::int64_t>(written);
-      if (written != length) writeFailed = true;
+    if (length > 0 && file.isOpen()) {
+      if (file.write(buffer.get(), length)) {
+        filePosition += static_cast<std::int64_t>(length);
+      } else {
+        writeFailed = true;
+        filePosition = -1;
+      }
     }
-    if (file && std::fflush(file.get()) != 0) writeFailed = true;
+    if (file.isOpen() && !file.flush()) writeFailed = true;
     bufferOffset += static_cast<std::int64_t>(length);
     length = 0;
     transfer = Transfer::Idle;
   }
 
-  // Moves the stream itself; absolute where the offset fits the C library's
-  // type, else in relative steps from the known position.
+  // Moves the file itself.
   bool seekTo(std::int64_t target) {
-    std::clearerr(file.get());
-    if (target <= LONG_MAX) {
-      if (std::fseek(file.get(), static_cast<long>(target), SEEK_SET) != 0) return false;
-      filePosition = target;
-      return true;
-    }
-    while (filePosition != target) {
-      const std::int64_t step = std::clamp<std::int64_t>(target - filePosition, -LONG_MAX, LONG_MAX);
-      if (std::fseek(file.get(), static_cast<long>(step), SEEK_CUR) != 0) return false;
-      filePosition += step;
-    }
+    file.clearError();
+    if (!file.seek(target)) return false;
+    filePosition = target;
     return true;
   }
 
@@ -142,13 +127,13 @@ struct Unit {
       length = available;
     }
     while (length < need) {
-      const std::size_t got = std::fread(buffer.get() + length, 1, kBufferSize - length, file.get());
+      const std::size_t got = file.read(buffer.get() + length, kBufferSize - length);
       filePosition += static_cast<std::int64_t>(got);
       length += got;
       if (got == 0) {
-        if (std::ferror(file.get())) {
+        if (file.failed()) {
           readFailed = true;
-          std::clearerr(file.get());
+          file.clearError();
         }
         break;
       }
@@ -178,12 +163,8 @@ struct Unit {
     transfer = Transfer::Idle;
     length = cursor = 0;
     afterEnd = false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name, ec);
-    if (!ec && static_cast<std::uintmax_t>(start) < size) {
-      std::filesystem::resize_file(name, static_cast<std::uintmax_t>(start), ec);
-      if (ec) return false;
-    }
+    const std::optional<std::int64_t> size = file.size();
+    if (size && start < *size && !file.truncate(start)) return false;
     if (!seekTo(start)) return false;
     transfer = Transfer::Writing;
     bufferOffset = start;
@@ -205,10 +186,13 @@ struct Unit {
       length += n;
       return;
     }
-    const std::size_t written = std::fwrite(data, 1, n, file.get());
-    filePosition += static_cast<std::int64_t>(written);
+    if (file.write(data, n)) {
+      filePosition += static_cast<std::int64_t>(n);
+    } else {
+      writeFailed = true;
+      filePosition = -1;
+    }
     bufferOffset += static_cast<std::int64_t>(n);
-    if (written != n) writeFailed = true;
   }
 };
 

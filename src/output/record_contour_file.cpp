@@ -18,15 +18,6 @@ namespace {
 constexpr std::size_t kRecordSize = kContourRecordBytes;
 constexpr int kCreateNewFile = 2;
 
-int defaultFreeUnit() { return fileio::freeUnit(); }
-int defaultOpenUnformatted(int unit, std::string_view name, int mode) {
-  // A refused file is a lost output, reported like that of every other form.
-  return fileio::openUnformatted(unit, name, mode, fileio::RefusedOpen::ReturnStatus);
-}
-bool defaultIsUnitOpen(int unit) { return fileio::isUnitOpen(unit); }
-int defaultWriteRecord(int unit, const void* data, std::size_t size) { return fileio::writeRecord(unit, data, size); }
-int defaultCloseUnit(int unit, bool deleteFile) { return fileio::closeUnit(unit, deleteFile); }
-
 [[noreturn]] void loseRecordContourFile() {
   char name[512];
   std::strcpy(name, kRecordContourFileName);
@@ -36,20 +27,11 @@ int defaultCloseUnit(int unit, bool deleteFile) { return fileio::closeUnit(unit,
 
 }  // namespace
 
-RecordUnitOps defaultRecordUnitOps() {
-  return RecordUnitOps{defaultFreeUnit, defaultOpenUnformatted, defaultIsUnitOpen, defaultWriteRecord,
-                       defaultCloseUnit};
-}
-
-RecordUnitOps& recordUnitOps() {
-  static RecordUnitOps ops = defaultRecordUnitOps();
-  return ops;
-}
-
 void openRecordContourFile(int& unit, int& status) {
-  unit = recordUnitOps().freeUnit();
+  unit = fileio::freeUnit();
   if (unit < 0) loseRecordContourFile();  // no unit to open the file on
-  status = recordUnitOps().openUnformatted(unit, kRecordContourFileName, kCreateNewFile);
+  // A refused file is a lost output, reported like that of every other form.
+  status = fileio::openUnformatted(unit, kRecordContourFileName, kCreateNewFile, fileio::RefusedOpen::ReturnStatus);
   if (status > 0) loseRecordContourFile();  // the system refused the file
   if (status == EXPAND_NOT_FOUND) status = 0;
 }
@@ -58,12 +40,12 @@ void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, 
   char data[kRecordSize];
   char* p = fileio::putFloatLE(fileio::putFloatLE(fileio::putFloatLE(data, x), y), z);
   fileio::putInt16LE(fileio::putInt32LE(p, code), flag);
-  if (recordUnitOps().writeRecord(unit, data, sizeof data) != 0) loseRecordContourFile();
+  if (fileio::writeRecord(unit, data, sizeof data) != 0) loseRecordContourFile();
 }
 
 void closeRecordContourFile(int unit) {
   writeContourRecord(unit, kSeparatorValue, kSeparatorValue, kSeparatorValue, kRecordSeparatorCode, 0);
-  if (recordUnitOps().closeUnit(unit, false) != 0) loseRecordContourFile();
+  if (fileio::closeUnit(unit, false) != 0) loseRecordContourFile();
 }
 
 int writeRecordContourFile(const CheckedArray<Pocket*>& pockets) {
@@ -74,7 +56,7 @@ int writeRecordContourFile(const CheckedArray<Pocket*>& pockets) {
   int status = 0;
   openRecordContourFile(unit, status);
   if (status != 0) return -1;
-  if (!recordUnitOps().isUnitOpen(unit)) loseRecordContourFile();
+  if (!fileio::isUnitOpen(unit)) loseRecordContourFile();
 
   const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
     for (std::int32_t e = 0; e < outline.count; ++e) {

@@ -51,20 +51,6 @@ inline ContourRecord decodeContourRecord(const unsigned char* data) {
                        fileio::loadInt32LE(data + 12), fileio::loadInt16LE(data + 16)};
 }
 
-// The unit-layer operations the writer uses. They are replaceable so that the
-// loss of the file (no unit, failed open, failed write or close) can be
-// exercised on demand.
-struct RecordUnitOps {
-  int (*freeUnit)();
-  int (*openUnformatted)(int unit, std::string_view name, int mode);
-  bool (*isUnitOpen)(int unit);
-  int (*writeRecord)(int unit, const void* data, std::size_t size);
-  int (*closeUnit)(int unit, bool deleteFile);
-};
-
-RecordUnitOps& recordUnitOps();
-RecordUnitOps defaultRecordUnitOps();
-
 // Takes a free unit and opens the file on it as a new unformatted file
 // (replacing an existing one). `status` is the name expansion's code, with
 // "no such file yet" (-21) turned into 0.

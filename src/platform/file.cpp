@@ -105,6 +105,30 @@ bool File::open(const std::string& name, const FileMode& mode) {
   return true;
 }
 
+ExclusiveCreation File::createNew(const std::string& name) {
+  if (isOpen()) close();
+  reset();
+  name_ = name;
+  if (name.empty() || name.find('\0') != std::string::npos) return ExclusiveCreation::Failed;
+  if (fileFaultStrikes(FileOperation::Open, name)) return ExclusiveCreation::Failed;
+  const ExclusiveCreation outcome = detail::createNewStream(name, stream_);
+  if (outcome != ExclusiveCreation::Created) stream_ = nullptr;
+  else std::setvbuf(stream_, nullptr, _IONBF, 0);
+  return outcome;
+}
+
+ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view content) {
+  File file;
+  const ExclusiveCreation outcome = file.createNew(name);
+  if (outcome != ExclusiveCreation::Created) return outcome;
+  const bool written = file.write(content.data(), content.size());
+  if (!file.close() || !written) {
+    removeFile(name);
+    return ExclusiveCreation::WriteFailed;
+  }
+  return ExclusiveCreation::Created;
+}
+
 bool File::openMemory(const std::string& name, std::span<const unsigned char> bytes) {
   if (isOpen()) close();
   reset();

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace pc::platform {
 
 enum class FileAccess {
@@ -64,6 +66,10 @@ class File {
   // Opens `name`; false when it cannot be opened. An open file is closed
   // first.
   bool open(const std::string& name, const FileMode& mode);
+  // Creates `name`, readable and writable by its owner only, and opens it
+  // for writing, unbuffered; in one step, so that of two processes creating
+  // the same name exactly one succeeds. Exists when the name is taken.
+  ExclusiveCreation createNew(const std::string& name);
   // A read-only file over `bytes`, which must outlive it. `name` is the one
   // faults are matched against.
   bool openMemory(const std::string& name, std::span<const unsigned char> bytes);

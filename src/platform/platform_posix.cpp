@@ -138,27 +138,6 @@ void* allocateLarge(std::size_t bytes) {
 
 void releaseLarge(void* block) { std::free(block); }
 
-ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view content) {
-  const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, S_IRUSR | S_IWUSR);
-  if (fd < 0) return errno == EEXIST ? ExclusiveCreation::Exists : ExclusiveCreation::Failed;
-  std::size_t done = 0;
-  bool written = true;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 || !written) {
-    ::unlink(name.c_str());
-    return ExclusiveCreation::WriteFailed;
-  }
-  return ExclusiveCreation::Created;
-}
-
 std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;
   const bool update = std::string_view(mode).find('+') != std::string_view::npos;
@@ -203,6 +182,16 @@ std::optional<std::int64_t> streamSize(std::FILE* stream) {
 
 bool truncateStream(std::FILE* stream, std::int64_t size) {
   return ::ftruncate(::fileno(stream), static_cast<off_t>(size)) == 0;
+}
+
+ExclusiveCreation createNewStream(const std::string& name, std::FILE*& stream) {
+  const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return errno == EEXIST ? ExclusiveCreation::Exists : ExclusiveCreation::Failed;
+  stream = ::fdopen(fd, "wb");
+  if (stream != nullptr) return ExclusiveCreation::Created;
+  ::close(fd);
+  ::unlink(name.c_str());
+  return ExclusiveCreation::Failed;
 }
 
 }  // namespace detail

@@ -239,7 +239,9 @@ void* allocateLarge(std::size_t bytes) { return std::malloc(bytes == 0 ? 1 : byt
 
 void releaseLarge(void* block) { std::free(block); }
 
-ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view content) {
+namespace detail {
+
+ExclusiveCreation createNewStream(const std::string& name, std::FILE*& stream) {
   const std::wstring wide = widen(name);
   if (wide.empty()) return ExclusiveCreation::Failed;
   // CREATE_NEW fails when the file exists, in one step, as O_EXCL does.
@@ -250,13 +252,20 @@ ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view 
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     return win32::refusedCreation(error, attributes, attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : 0);
   }
-  const bool written = writeAll(handle, content.data(), content.size());
-  if (!::CloseHandle(handle) || !written) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
     ::DeleteFileW(wide.c_str());
-    return ExclusiveCreation::WriteFailed;
+    return ExclusiveCreation::Failed;
   }
-  return ExclusiveCreation::Created;
+  stream = ::_fdopen(fd, "wb");
+  if (stream != nullptr) return ExclusiveCreation::Created;
+  ::_close(fd);  // closes the handle as well
+  ::DeleteFileW(wide.c_str());
+  return ExclusiveCreation::Failed;
 }
+
+}  // namespace detail
 
 namespace win32 {
 

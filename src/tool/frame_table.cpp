@@ -19,10 +19,6 @@ namespace pc {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 bool validIndex(int index) { return index >= 0 && index < kFrameCount; }
 
 // A bounded copy: longer names are cut to the field.
@@ -59,13 +55,16 @@ int readFrame(Frame& frame, const char* name) {
   if (!fileExists(name)) return -1;
   // Memory-backed bytes first, so that the reader can be driven without
   // the disk; a directory, FIFO or device is refused like an unreadable file.
-  std::unique_ptr<std::FILE, FileCloser> stream(fileio::openMemoryFile(name));
-  if (!stream) stream.reset(platform::openExistingFile(name, "r", true));
-  if (!stream) {
+  platform::File stream;
+  platform::FileMode mode;
+  mode.translation = platform::Translation::Text;
+  mode.kinds = platform::FileKinds::RegularOnly;
+  if (!fileio::openMemoryFile(name, stream)) stream.open(name, mode);
+  if (!stream.isOpen()) {
     warning(std::string("cannot open ") + name);
     return -1;
   }
-  const std::optional<ViewMatrices> view = readViewStream(stream.get());
+  const std::optional<ViewMatrices> view = readViewStream(stream);
   if (!view) {
     warning(std::string("read error ") + name);
     return -1;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fileio/memory_files.h"
-#include "platform/platform.h"
+#include "platform/file.h"
 
 namespace pc {
 
@@ -17,31 +16,21 @@ constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kLineWorkArea = 1024;
 constexpr std::size_t kMaxLineBytes = kLineWorkArea - 1;
 
-constexpr std::array<const char*, 4> kModes = {"r+b", "rb", "w+b", "a+b"};
+constexpr std::array<platform::FileAccess, 4> kModes = {platform::FileAccess::Update, platform::FileAccess::Read,
+                                                        platform::FileAccess::Create,
+                                                        platform::FileAccess::AppendUpdate};
 
-// The streams of the process; whatever is still open when the process ends
-// is closed here.
-struct StreamTable {
-  std::array<std::FILE*, kLineFileSlots> streams{};
-  StreamTable() = default;
-  StreamTable(const StreamTable&) = delete;
-  StreamTable& operator=(const StreamTable&) = delete;
-  ~StreamTable() {
-    for (std::FILE*& f : streams) {
-      if (f != nullptr) std::fclose(f);
-      f = nullptr;
-    }
-  }
-};
-
-StreamTable& table() {
-  static StreamTable instance;
-  return instance;
+// The files of the process; whatever is still open when the process ends is
+// closed with the table.
+std::array<platform::File, kLineFileSlots>& table() {
+  static std::array<platform::File, kLineFileSlots> files;
+  return files;
 }
 
-std::FILE* streamOf(int handle) {
+platform::File* fileOf(int handle) {
   if (handle < 0 || handle >= kLineFileSlots) return nullptr;
-  return table().streams[static_cast<std::size_t>(handle)];
+  platform::File& f = table()[static_cast<std::size_t>(handle)];
+  return f.isOpen() ? &f : nullptr;
 }
 
 }  // namespace
@@ -65,46 +54,44 @@ void lineFileOpen(int& handle, std::string_view name, int mode, int& status) {
 
   // Look for a free entry first: opening "w+b" and then finding no room
   // would have emptied the file for nothing.
-  auto& streams = table().streams;
-  const auto free = std::find(streams.begin(), streams.end(), nullptr);
-  if (free == streams.end()) {
+  auto& files = table();
+  const auto free = std::find_if(files.begin(), files.end(), [](const platform::File& f) { return !f.isOpen(); });
+  if (free == files.end()) {
     status = failure;
     return;
   }
-  std::FILE* f = nullptr;
+  platform::FileMode how;
+  how.access = kModes[static_cast<std::size_t>(index)];
   if (index < 2) {
     // The two reading modes: never a FIFO, a socket or a device, which could
     // block the run for ever; a memory file stands in for the file when one
     // is registered under its name.
-    f = fileio::openMemoryFile(path);
-    if (f == nullptr) f = platform::openExistingFile(path, kModes[static_cast<std::size_t>(index)], true);
+    how.kinds = platform::FileKinds::RegularOnly;
+    if (!fileio::openMemoryFile(path, *free)) free->open(path, how);
   } else {
-    f = std::fopen(path.c_str(), kModes[static_cast<std::size_t>(index)]);
+    free->open(path, how);
   }
-  if (f == nullptr) {
+  if (!free->isOpen()) {
     status = failure;
     return;
   }
-  *free = f;
-  handle = static_cast<int>(free - streams.begin());
+  handle = static_cast<int>(free - files.begin());
   status = kLineOk;
 }
 
 void lineFileClose(int handle, int& status) {
-  std::FILE* f = streamOf(handle);
+  platform::File* f = fileOf(handle);
   if (f == nullptr) {
     status = kLineIoError;
     return;
   }
-  // The stream is gone after fclose whatever it reports, so the entry is
-  // freed in both cases; keeping it would invite a second fclose.
-  table().streams[static_cast<std::size_t>(handle)] = nullptr;
-  status = std::fclose(f) == 0 ? kLineOk : kLineIoError;
+  // The file is closed whatever the close reports, and its entry free.
+  status = f->close() ? kLineOk : kLineIoError;
 }
 
 void lineFileReadLine(int handle, std::span<char> buffer, int& status) {
   std::fill(buffer.begin(), buffer.end(), ' ');
-  std::FILE* f = streamOf(handle);
+  platform::File* f = fileOf(handle);
   if (f == nullptr) {
     status = kLineIoError;
     return;
@@ -114,9 +101,9 @@ void lineFileReadLine(int handle, std::span<char> buffer, int& status) {
   bool lineFeed = false;
   status = kLineOk;
   while (count < kMaxLineBytes) {
-    const int c = std::fgetc(f);
-    if (c == EOF) {
-      if (std::ferror(f) != 0) status = kLineIoError;
+    const int c = f->readByte();
+    if (c < 0) {
+      if (f->failed()) status = kLineIoError;
       else status = count == 0 ? kLineEnd : kLinePartial;
       break;
     }

@@ -53,16 +53,16 @@ bool scanNumbers(const char* line, int k, double* out) {
   return true;
 }
 
-bool readViewLine(std::FILE* stream, std::string& line) {
+bool readViewLine(platform::File& stream, std::string& line) {
   line.clear();
-  int c = std::getc(stream);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::getc(stream))
+  int c = stream.readByte();
+  if (c < 0) return false;
+  for (; c >= 0 && c != '\n'; c = stream.readByte())
     if (line.size() < kViewLineLength) line.push_back(static_cast<char>(c));
   return true;
 }
 
-std::optional<ViewMatrices> readViewStream(std::FILE* stream) {
+std::optional<ViewMatrices> readViewStream(platform::File& stream) {
   // Only the first nine lines matter to either layout; reading them once
   // stands for reading the file again from its start.
   std::vector<std::string> lines;

@@ -18,10 +18,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "platform/file.h"
 #include "tool/frame_matrix.h"
 
 namespace pc {
@@ -38,9 +38,9 @@ bool scanNumbers(const char* line, int k, double* out);
 
 // Reads the next line of `stream` (at most kViewLineLength characters kept,
 // line end removed); false at the end of the stream with nothing read.
-bool readViewLine(std::FILE* stream, std::string& line);
+bool readViewLine(platform::File& stream, std::string& line);
 
 // Both layouts over `stream`; nullopt when neither can be read.
-std::optional<ViewMatrices> readViewStream(std::FILE* stream);
+std::optional<ViewMatrices> readViewStream(platform::File& stream);
 
 }  // namespace pc

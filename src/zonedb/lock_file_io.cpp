@@ -1,8 +1,6 @@
 #include "zonedb/lock_file_io.h"
 
-#include <cstdio>
-#include <memory>
-
+#include "platform/file.h"
 #include "platform/platform.h"
 
 namespace pc::zonedb {
@@ -20,15 +18,14 @@ LockCreation createLockFile(const std::string& name, std::string_view content) {
 }
 
 std::optional<std::string> readLockFile(const std::string& name, std::size_t limit) {
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
   // A FIFO in place of the lock would block the open for ever.
-  std::unique_ptr<std::FILE, Closer> file(platform::openExistingFile(name, "rb", true));
-  if (!file) return std::nullopt;
+  platform::FileMode mode;
+  mode.kinds = platform::FileKinds::RegularOnly;
+  platform::File file;
+  if (!file.open(name, mode)) return std::nullopt;
   std::string content(limit, '\0');
-  const std::size_t n = std::fread(content.data(), 1, limit, file.get());
-  if (std::ferror(file.get())) return std::nullopt;
+  const std::size_t n = file.read(content.data(), limit);
+  if (file.failed()) return std::nullopt;
   content.resize(n);
   return content;
 }

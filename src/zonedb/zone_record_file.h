@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "zonedb/zone_record_format.h"
 
 namespace pc::zonedb {
@@ -37,10 +36,7 @@ class ZoneRecordFile {
   int readRecordAt(std::uint64_t offset, std::vector<unsigned char>& data, std::uint64_t& next);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  platform::File file_;
   std::uint64_t size_ = 0;
   ZoneFileHeader header_;
 };

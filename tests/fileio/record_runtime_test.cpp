@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fileio/memory_files.h"
+#include "platform/file_faults.h"
 #include "support/system_fixtures.h"
 #include "support/test_support.h"
 
@@ -138,13 +139,35 @@ TEST_F(RecordRuntime, RefusalsAndWriteFailures) {
   EXPECT_FALSE(isUnitOpen(kUnit));
 
   // A write failure is reported at the latest on close.
-  if (const char* why = test::unsupported(test::SystemService::fullDevice)) GTEST_SKIP() << why;
-  ASSERT_EQ(openUnit(kUnit, test::fullDevice(), OpenDisposition::Old, FileForm::Unformatted), kIoOk);
+  const std::string full = dir.file("full");
+  test::writeFile(full, "");
+  const platform::ScopedFileFaults faults({{platform::FileOperation::Write, "full", 0, -1}});
+  ASSERT_EQ(openUnit(kUnit, full, OpenDisposition::Old, FileForm::Unformatted), kIoOk);
   EXPECT_EQ(writeRecord(kUnit, "abc", 3), kIoOk);  // still in the buffer
   EXPECT_EQ(closeUnit(kUnit), kIoErrorSystem);
-  ASSERT_EQ(openUnit(kUnit, "/dev/full", OpenDisposition::Old, FileForm::Formatted), kIoOk);
+  ASSERT_EQ(openUnit(kUnit, full, OpenDisposition::Old, FileForm::Formatted), kIoOk);
   EXPECT_EQ(writeTextRecord(kUnit, std::string(2 * 1024 * 1024, 'l')), kIoErrorSystem);  // beyond the buffer
   EXPECT_EQ(closeUnit(kUnit), kIoErrorSystem);
+  EXPECT_EQ(test::readFile(full), "");
+}
+
+// A read the system fails is a system error that leaves the unit where the
+// record started, so that the same read can be tried again; a failing close
+// is reported and frees the unit all the same.
+TEST_F(RecordRuntime, FailedReadsAndClosesAreSystemErrors) {
+  test::writeFile(path, framedRecord("abc") + framedRecord("de"));
+  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted), kIoOk);
+  {
+    const platform::ScopedFileFaults faults({{platform::FileOperation::Read, "data.bin", 0, 1}});
+    EXPECT_EQ(rec(3), status(kIoErrorSystem));
+  }
+  EXPECT_EQ(rec(3), "abc");
+  EXPECT_EQ(rec(2), "de");
+  const platform::ScopedFileFaults faults({{platform::FileOperation::Close, "data.bin", 0, -1}});
+  EXPECT_EQ(closeUnit(kUnit), kIoErrorSystem);
+  EXPECT_FALSE(isUnitOpen(kUnit));
+  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted), kIoOk);
+  EXPECT_EQ(rec(3), "abc");  // the file is whole
 }
 
 // Bytes registered under a name are read in place of that file's content,

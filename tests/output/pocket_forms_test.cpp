@@ -104,8 +104,8 @@ TEST_F(OutputsDeathTest, PocketFileThatCannotBeCreatedOrWrittenEndsTheRun) {
       {kTagged, [] { refuse(platform::FileOperation::Open, "contour.bin"); }},
       {kTagged, [] { refuse(platform::FileOperation::Write, "contour.bin"); }},
       {kTagged, [] { refuse(platform::FileOperation::Close, "contour.bin"); }},
-      {kRecord, [] { recordUnitOps().writeRecord = [](int, const void*, std::size_t) { return 5; }; }},
-      {kRecord, [] { recordUnitOps().closeUnit = [](int, bool) { return 5; }; }},
+      {kRecord, [] { refuse(platform::FileOperation::Write, "contour.bin"); }},
+      {kRecord, [] { refuse(platform::FileOperation::Close, "contour.bin"); }},
       // A file the system refuses is reported before the unit layer could end
       // the run with a runtime error of its own. Last: the directory stays.
       {kRecord, [&] { std::filesystem::remove(path); std::filesystem::create_directories(path + "/keep"); }},

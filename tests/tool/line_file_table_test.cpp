@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fileio/memory_files.h"
+#include "platform/file_faults.h"
 #include "support/system_fixtures.h"
 #include "support/test_support.h"
 
@@ -96,6 +97,27 @@ TEST(LineFileTable, OpenCloseHandlesAndLineStatuses) {
   EXPECT_EQ(readLine(memory, 4), (Line{"two ", kLinePartial}));
   closeFile(memory);
   fileio::clearMemoryFiles();
+}
+
+// A read or a close that the system fails is an I/O error; the entry of a
+// failed close is free all the same, and a failed create has its own status.
+TEST(LineFileTable, SystemFailuresAreIoErrors) {
+  test::TempDir dir;
+  test::writeFile(dir.file("f"), "line\n");
+  const platform::ScopedFileFaults faults({{platform::FileOperation::Read, "f", 0, 1},
+                                           {platform::FileOperation::Close, "f", 0, 1},
+                                           {platform::FileOperation::Open, "new", 0, -1}});
+  const auto [handle, status] = openFile(dir.file("f"), 1);
+  ASSERT_EQ(status, kLineOk);
+  EXPECT_EQ(readLine(handle, 4), (Line{"    ", kLineIoError}));
+  EXPECT_EQ(closeFile(handle), kLineIoError);
+  EXPECT_EQ(closeFile(handle), kLineIoError);  // already free
+  EXPECT_EQ(openFile(dir.file("f"), 1), (Opened{handle, kLineOk}));
+  EXPECT_EQ(readLine(handle, 4), (Line{"line", kLineOk}));
+  EXPECT_EQ(closeFile(handle), kLineOk);
+  EXPECT_EQ(openFile(dir.file("new"), 2), (Opened{-1, kLineCreateFailed}));
+  EXPECT_EQ(openFile(dir.file("new"), 3), (Opened{-1, kLineIoError}));
+  EXPECT_FALSE(test::fileExists(dir.file("new")));
 }
 
 }  // namespace

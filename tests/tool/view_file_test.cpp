@@ -7,21 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file.h"
 #include "tool/frame_matrix.h"
 
 namespace pc {
 namespace {
 
 std::optional<ViewMatrices> parse(const std::string& bytes) {
-  std::FILE* f = platform::openMemoryStream(bytes.data(), bytes.size());
-  if (f == nullptr) {
-    ADD_FAILURE() << "no memory stream";
+  platform::File f;
+  if (!f.openMemory("view", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()})) {
+    ADD_FAILURE() << "no memory file";
     return std::nullopt;
   }
-  auto v = readViewStream(f);
-  std::fclose(f);
-  return v;
+  return readViewStream(f);
 }
 
 double at(const Matrix4& m, int r, int c) { return m[static_cast<std::size_t>(4 * r + c)]; }

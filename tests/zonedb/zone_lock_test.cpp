@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_faults.h"
 #include "platform/platform.h"
 #include "support/process_launcher.h"
 #include "support/system_fixtures.h"
@@ -97,6 +98,21 @@ TEST_F(ZoneLockTest, TakenAtOnceOrAfterWaitingForLiveHolders) {
     EXPECT_EQ(std::tuple(fifo.state, fifo.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
     EXPECT_TRUE(fs::is_fifo(lock_));
   }
+}
+
+// A lock whose holder's number could not be written, or whose close failed,
+// would be taken for an abandoned one by everybody: it is removed again and
+// given up at once, as a lock that cannot be created at all.
+TEST_F(ZoneLockTest, LockThatCannotBeWrittenIsGivenUpAndLeftNowhere) {
+  for (const platform::FileOperation op :
+       {platform::FileOperation::Open, platform::FileOperation::Write, platform::FileOperation::Close}) {
+    const platform::ScopedFileFaults faults({{op, "zone.lck", 0, -1}});
+    const ZoneLock lock = acquire();
+    EXPECT_EQ(std::tuple(lock.state, lock.token, sleeps_), std::tuple(kLockGivenUp, 0, 0)) << static_cast<int>(op);
+    EXPECT_FALSE(fs::exists(lock_)) << static_cast<int>(op);
+  }
+  EXPECT_EQ(acquire().state, kLockTaken);
+  EXPECT_EQ(releaseZoneLock(lock_), kLockRemoved);
 }
 
 TEST_F(ZoneLockTest, OwnLockByProcessNumberAndReleaseByTheBareName) {
