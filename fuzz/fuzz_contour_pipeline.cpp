@@ -19,7 +19,9 @@
 #include "output/pocket_result_file.h"
 #include "output/record_contour_file.h"
 #include "pockets/level_order.h"
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
+#include "pockets/pocket_building.h"
+#include "pockets/pocket_forest.h"
 #include "pockets/width_filter.h"
 #include "pockets/zone_order.h"
 

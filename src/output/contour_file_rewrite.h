@@ -5,7 +5,7 @@
 
 #include "base/checked_array.h"
 #include "output/tagged_file.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

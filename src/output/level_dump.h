@@ -38,7 +38,7 @@
 #include "fileio/byte_stream.h"
 #include "fileio/framed_record_reader.h"
 
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
 
 namespace pc {
 

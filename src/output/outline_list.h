@@ -8,7 +8,7 @@
 #include "base/checked_array.h"
 #include "contours/point.h"
 #include "output/outline_check.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "base/checked_array.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -24,7 +24,7 @@
 #include "fileio/little_endian.h"
 
 #include "base/checked_array.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "pockets/node_geometry.h"
+#include "pockets/model_allocation.h"
 
 namespace pc {
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "pockets/pocket_model.h"
+#include "contours/point.h"
+#include "contours/zcontour.h"
+#include "pockets/level_tree.h"
 
 namespace pc {
 

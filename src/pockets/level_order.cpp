@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "pockets/contour_geometry.h"
+#include "pockets/model_allocation.h"
 #include "pockets/nearest_path.h"
-#include "pockets/node_geometry.h"
 
 namespace pc {
 

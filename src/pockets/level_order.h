@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/checked_array.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -8,9 +8,11 @@
 #include <new>
 #include <utility>
 
+#include "pockets/level_tree.h"
+
 #include "pockets/chain_index.h"
+#include "pockets/model_allocation.h"
 #include "pockets/node_geometry.h"
-#include "pockets/pocket_model.h"
 #include "pockets/pocket_walk.h"
 
 namespace pc {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "contours/point.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -1,7 +1,5 @@
 #include "pockets/node_geometry.h"
 
-#include "base/allocation.h"
-#include "base/fatal_report.h"
 #include "pockets/chain_index.h"
 #include "pockets/contour_geometry.h"
 #include "pockets/edge_buckets.h"
@@ -41,10 +39,6 @@ void releaseSearchAids(ContourNode& node) {
   node.edgeTests = 0;
   delete node.childChain;
   node.childChain = nullptr;
-}
-
-void modelAllocationFailure() {
-  allocationFailure("pocket_model");
 }
 
 }  // namespace pc

@@ -3,7 +3,8 @@
 // index on first use so that repeated tests stay cheap.
 #pragma once
 
-#include "pockets/pocket_model.h"
+#include "contours/point.h"
+#include "pockets/level_tree.h"
 
 namespace pc {
 
@@ -15,14 +16,5 @@ int nodeRelation(ContourNode& a, ContourNode& b);
 
 // Releases the node's search aids.
 void releaseSearchAids(ContourNode& node);
-
-// The deepest node of the level whose contour holds p: the first node of the
-// top-level chain that holds it, then the first of that node's children that
-// holds it, and so on; nullptr when no top-level contour holds p.
-ContourNode* deepestNodeHolding(ZLevel& level, Point p);
-
-// Ends the run with the fatal report when a node or pocket cannot be made:
-// the model cannot go on with a contour or region silently missing.
-[[noreturn]] void modelAllocationFailure();
 
 }  // namespace pc

@@ -1,10 +1,11 @@
 // Pocket building: the regions of consecutive levels are chained through an
 // interior point, from the deepest level up to level 0, into the forest.
+#include "pockets/pocket_building.h"
+
 #include <new>
 
 #include "pockets/contour_geometry.h"
-#include "pockets/node_geometry.h"
-#include "pockets/pocket_model.h"
+#include "pockets/model_allocation.h"
 #include "pockets/pocket_walk.h"
 
 namespace pc {

@@ -1,5 +1,6 @@
 // Lifetime and counting of the pocket forest.
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
+
 #include "pockets/pocket_walk.h"
 
 namespace pc {

@@ -1,4 +1,5 @@
-#include "pockets/pocket_model.h"
+// The outlines of pockets and of bare nodes, as the output files take them.
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

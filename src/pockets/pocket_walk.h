@@ -3,7 +3,8 @@
 // stack however deep the tree is.
 #pragma once
 
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "contours/zcontour.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 

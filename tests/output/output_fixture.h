@@ -28,7 +28,7 @@
 #include "output/record_contour_file.h"
 #include "output/tagged_file.h"
 #include "platform/file_faults.h"
-#include "pockets/pocket_model.h"
+#include "pockets/pocket_forest.h"
 #include "support/platform_conventions.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "contours/zcontour.h"
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc::test {
 

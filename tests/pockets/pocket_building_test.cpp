@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "pockets/contour_fixture.h"
-#include "pockets/node_geometry.h"
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
+#include "pockets/pocket_building.h"
+#include "pockets/pocket_forest.h"
 
 namespace pc {
 namespace {

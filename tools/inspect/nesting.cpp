@@ -6,7 +6,7 @@
 #include "contours/zcontour.h"
 #include "exact_geometry.h"
 #include "pocket_files.h"
-#include "pockets/pocket_model.h"
+#include "pockets/level_tree.h"
 
 namespace pc::inspect {
 

@@ -1,0 +1,69 @@
+// The containment tree of one level: the nodes of its contours, the level
+// that owns them, insertion, the outer-node list and the search for the
+// deepest node holding a point.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/checked_array.h"
+#include "contours/point.h"
+#include "contours/zcontour.h"
+
+namespace pc {
+
+struct Pocket;
+class EdgeBuckets;
+class ChainIndex;
+
+// One contour in its level's containment tree. Even depth: the outer contour
+// of a region; odd depth: an island of its parent's region.
+struct ContourNode {
+  ZContour* contour = nullptr;      // not owned
+  ContourNode* firstChild = nullptr;
+  ContourNode* nextSibling = nullptr;
+  ContourNode* parent = nullptr;
+  Pocket* pocket = nullptr;         // not owned; cleared when the pocket is deleted
+  // Set once the region has been handled by pocket building, whether or not
+  // its pocket survived: a region is never taken twice.
+  bool taken = false;
+  // Search aids, owned with the node by its level: an index over the
+  // contour's edges (built for big contours once they are tested often) and
+  // a compact copy of the child chain (kept in step by addContourToLevel).
+  std::int32_t edgeTests = 0;
+  EdgeBuckets* edgeBuckets = nullptr;
+  ChainIndex* childChain = nullptr;
+};
+
+// One run of consecutive contours with exactly equal Z. Owns its nodes.
+// The tree is built by addContourToLevel only; a chain linked by other means
+// gets its compact copy from its links on first use.
+struct ZLevel {
+  ContourNode* root = nullptr;
+  std::unique_ptr<CheckedArray<ContourNode*>> outerCache;
+  ChainIndex* rootChain = nullptr;  // compact copy of the top-level chain, owned
+
+  ZLevel() = default;
+  ZLevel(ZLevel&& other) noexcept;
+  ZLevel& operator=(ZLevel&& other) noexcept;
+  ZLevel(const ZLevel&) = delete;
+  ZLevel& operator=(const ZLevel&) = delete;
+  ~ZLevel();  // deletes every node of the tree (iteratively)
+};
+
+// Number of nodes in the level's tree, all depths.
+std::int32_t nodeCount(const ZLevel& level);
+
+// Inserts one contour into the level's containment tree.
+void addContourToLevel(ZLevel& level, ZContour* contour);
+
+// The level's outer nodes (even depth), each followed by the outer nodes
+// nested inside its islands. The list is the level's cache, refilled per call.
+CheckedArray<ContourNode*>& outerNodes(ZLevel& level);
+
+// The deepest node of the level whose contour holds p: the first node of the
+// top-level chain that holds it, then the first of that node's children that
+// holds it, and so on; nullptr when no top-level contour holds p.
+ContourNode* deepestNodeHolding(ZLevel& level, Point p);
+
+}  // namespace pc
