@@ -7,6 +7,7 @@
 #include "config_view.h"
 #include "env/configuration_loader.h"
 #include "env/env_testing.h"
+#include "support/platform_conventions.h"
 #include "support/test_support.h"
 
 namespace pc::test {
@@ -171,9 +172,9 @@ TEST_F(ConfigView, TemporaryDirectoryIsReadWithoutTouchingTheZone) {
   writeWithDirectories(zone + "/workzone.num", "0000002a  \n");
   reset();
   view = inspect::collectConfiguration();
-  EXPECT_EQ(view.temporary, layers.dir.file("scratch") + "/0000002a");
+  EXPECT_EQ(view.temporary, nativePath(layers.dir.file("scratch") + "/0000002a"));
   EXPECT_EQ(view.temporaryOrigin,
-            "from work zone number 0000002a in '" + zone + "/workzone.num', not created yet");
+            "from work zone number 0000002a in '" + nativePath(zone + "/workzone.num") + "', not created yet");
   EXPECT_FALSE(fileExists(layers.dir.file("scratch")));
   EXPECT_EQ(readFile(counter + "/workzone.num"), "00000007\n");
 }
@@ -190,7 +191,7 @@ TEST_F(ConfigView, LoaderFailureIsReportedInsteadOfEndingTheProcess) {
   reset();
   const ScopedEnv missing("TRXHOME", dir.file("nowhere"));
   view = inspect::collectConfiguration();
-  EXPECT_EQ(view.failure, "Error loading '" + dir.file("nowhere") + "/config/environ.cfg'");
+  EXPECT_EQ(view.failure, "Error loading '" + nativePath(dir.file("nowhere") + "/config/environ.cfg") + "'");
   EXPECT_TRUE(view.files.empty());
 }
 

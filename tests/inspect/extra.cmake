@@ -7,11 +7,9 @@ target_compile_definitions(test_inspect PRIVATE
   PC_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   PC_INSPECT_DATA="${CMAKE_CURRENT_SOURCE_DIR}/inspect/data"
   PC_BANNER_VERSION=${PC_BANNER_VERSION})
-if(NOT WIN32)
-  target_sources(test_inspect PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_support.cpp
-                 ${CMAKE_CURRENT_SOURCE_DIR}/inspect/inspect_test_support.cpp)
-  add_dependencies(test_inspect pocket-classifier pocket-inspect)
-endif()
+target_sources(test_inspect PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_support.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/inspect/inspect_test_support.cpp)
+add_dependencies(test_inspect pocket-classifier pocket-inspect)
 # The picture tests parse the SVG with expat where it is installed.
 find_package(EXPAT QUIET)
 if(EXPAT_FOUND AND NOT WIN32)

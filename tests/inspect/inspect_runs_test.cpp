@@ -13,7 +13,7 @@ namespace pc::test {
 namespace {
 
 TEST(InspectCheck, BundledExampleIsClean) {
-  const std::string file = std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf";
+  const std::string file = nativeAbsolute(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf");
   const RunResult r = runInspect({"check", file});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, file + ": 8 levels, 26 contours, 0 problems\n");
@@ -108,6 +108,9 @@ TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
 TEST(InspectBadInput, EveryReaderStopsWithExitTwoAndTheOffset) {
   const ExampleRun run;
   TempDir dir;
+  // The result is a text file: lines of 36 characters and the platform's
+  // line end. Cut 17 characters into line 271.
+  const std::size_t resultLine = 36 + platformConventions().textLineEnd.size();
   struct Case {
     std::string file;
     std::size_t cut;
@@ -117,8 +120,9 @@ TEST(InspectBadInput, EveryReaderStopsWithExitTwoAndTheOffset) {
   const std::vector<Case> cases = {
       {run.tagged, 10007, "", "offset 10005, record 1114: expected 8 payload bytes after tag 'p', the file ends first"},
       {run.records, 10007, "", "offset 9984, record 385: expected the trailing record length 18, the file ends first"},
-      {run.result, 10007, "",
-       "offset 9990, record 271: expected a line of 36 characters (fields of 10, 10, 10 and 6), found 17"},
+      {run.result, 270 * resultLine + 17, "",
+       "offset " + std::to_string(270 * resultLine) +
+           ", record 271: expected a line of 36 characters (fields of 10, 10, 10 and 6), found 17"},
       {run.levelDump, 5007, "level-dump", "offset 5007: expected a file of 12 + 24 x 3790 + 36 x 8 = 91260 bytes, "
                                           "found 5007"},
       {run.parameters, 10007, "", "offset 9978, record 268: expected a line feed at the end of the line"},
@@ -171,16 +175,39 @@ TEST(InspectConfig, TraceAndWarningsStayOffTheListing) {
   TempDir dir;
   writeInstallation(dir.file("home"),
                     "[var]\nA = 1\nLONG = " + std::string(1100, 'x') + "\n[path]\nENV = $(TRXHOME)/config\n");
-  const RunResult r = runExecutable(PC_INSPECT_EXECUTABLE, {"config", "--json"},
-                                    {"TRXHOME=" + dir.file("home"), "TRXTMPDIR=" + dir.file("tmp"),
-                                     "TRX_TRXFILES_VERBOSE=on"},
-                                    dir.path());
+  const RunResult r = runInspect({"config", "--json"}, {"TRXHOME=" + dir.file("home"), "TRXTMPDIR=" + dir.file("tmp"),
+                                                        "TRX_TRXFILES_VERBOSE=on"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  EXPECT_EQ(j.at("files"), nlohmann::json::array({dir.file("home") + "/config/environ.cfg"}));
+  EXPECT_EQ(j.at("files"), nlohmann::json::array({nativePath(dir.file("home") + "/config/environ.cfg")}));
   EXPECT_EQ(j.at("sections")[0].at("entries")[0].at("key"), "A");
   EXPECT_EQ(r.err.rfind("LOADING ENVIRONMENT FILES ....\n", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("line 3 : Input line too long\n"), std::string::npos) << r.err;
+}
+
+// A name that begins with a slash is a file operand on every system, never
+// an option spelt the Windows way ("/json" for "--json").
+TEST(InspectCommandLine, NameBeginningWithASlashIsAFile) {
+  const std::string name = "/pc-no-such-directory/square.inf";
+  RunResult r = runInspect({"check", name});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "pocket-inspect: " + name + ": offset 0: expected a readable file\n");
+  r = runInspect({"show", name});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "pocket-inspect: " + name + ": not a readable file\n");
+  // "/json" takes the place of the file, and the real file is one too many.
+  TempDir dir;
+  std::vector<std::vector<float>> records;
+  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
+  writeFile(dir.file("square.inf"), contourInfoBytes(records));
+  r = runInspect({"check", "/json", dir.file("square.inf")});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(dir.file("square.inf")), std::string::npos) << r.err;
+  r = runInspect({"check", dir.file("square.inf")});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, dir.file("square.inf") + ": 1 levels, 1 contours, 0 problems\n");
 }
 
 TEST(InspectCommandLine, HelpForTheProgramAndEverySubcommand) {

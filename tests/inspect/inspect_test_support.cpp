@@ -7,8 +7,8 @@
 
 namespace pc::test {
 
-RunResult runInspect(const std::vector<std::string>& args) {
-  return runExecutable(PC_INSPECT_EXECUTABLE, args, {}, std::filesystem::temp_directory_path().string());
+RunResult runInspect(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return runExecutable(PC_INSPECT_EXECUTABLE, args, env, std::filesystem::temp_directory_path().string());
 }
 
 ExampleRun::ExampleRun(const std::string& contourFile)

@@ -11,8 +11,11 @@
 
 namespace pc::test {
 
-// pocket-inspect with `args`, in the system's temporary directory.
-RunResult runInspect(const std::vector<std::string>& args);
+// pocket-inspect with `args` and `env` ("NAME=value", on top of this
+// process's environment without its TRX* variables), in the system's
+// temporary directory: a directory that was a child's current one may not be
+// removable at once on Windows, so no test's own directory is one.
+RunResult runInspect(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 // The classifier run on `contours` (the bundled example's by default) with
 // the bundled tool parameter file, once per output mode; the files each run

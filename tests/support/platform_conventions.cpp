@@ -84,4 +84,9 @@ std::string fromDisk(const std::string& bytes) {
   return text;
 }
 
+std::string nativeAbsolute(const std::string& path) {
+  std::filesystem::path whole = std::filesystem::absolute(path);
+  return whole.make_preferred().string();
+}
+
 }  // namespace pc::test

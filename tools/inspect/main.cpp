@@ -24,6 +24,10 @@ using namespace pc::inspect;
 int run(int argc, char** argv) {
   CLI::App app{"pocket-inspect: shows, draws and checks the files of a pocket classifier run", "pocket-inspect"};
   app.require_subcommand(1);
+  // The library takes "/name" for an option on Windows: a file named from the
+  // root of the drive would vanish from the command line. Options are "--name"
+  // everywhere; the subcommands inherit this.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("pocket-inspect ") + PC_INSPECT_VERSION);
   app.footer("Exit status: 0 done (check: no problem), 1 check found problems, 2 a file could not be read or\n"
              "written, or the command line is wrong. See pocket-inspect(1).");
