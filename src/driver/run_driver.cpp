@@ -190,18 +190,16 @@ bool levelBasedClassification(std::size_t levelCount, ToolParameters& parameters
 
 // Marks a run that ends without any pocket to write.
 void writeEmptyResultMarker() {
-  char name[512] = "$TMP/errvide.tmp";
-  expandNameInPlace(name, sizeof name);
-  if (std::FILE* marker = std::fopen(name, "w+")) std::fclose(marker);
+  const std::string name = expandedName("$TMP/errvide.tmp").name;
+  if (std::FILE* marker = std::fopen(name.c_str(), "w+")) std::fclose(marker);
 }
 
 void removeStaleOffsetError() {
-  char name[512] = "$TMP/offset2.err";
-  expandNameInPlace(name, sizeof name);
+  const std::string name = expandedName("$TMP/offset2.err").name;
   // Only a regular file: a FIFO of that name would block the open for ever.
-  if (std::FILE* stale = platform::openExistingFile(name, "r", true)) {
+  if (std::FILE* stale = platform::openExistingFile(name.c_str(), "r", true)) {
     std::fclose(stale);
-    std::remove(name);
+    std::remove(name.c_str());
   }
 }
 

@@ -1,4 +1,4 @@
-// The five entry points of path expansion and the warning that reports the
+// The entry points of path expansion and the warning that reports the
 // codes their callers do not accept.
 #include "env/path_expander.h"
 
@@ -83,7 +83,13 @@ int expandName(const char* source, char* destination, std::size_t size) {
   return code;
 }
 
-int expandNameInPlace(char* buffer, std::size_t size) { return expandName(buffer, buffer, size); }
+ExpandedName expandedName(std::string_view pattern, std::size_t size) {
+  ExpandedName expanded{EXPAND_OK, std::string(pattern.substr(0, size > 0 ? size - 1 : 0))};
+  std::string destination(size, '\0');
+  expanded.code = expandName(expanded.name.c_str(), destination.data(), size);
+  if (!isHardExpansionError(expanded.code)) expanded.name.assign(destination.c_str());
+  return expanded;
+}
 
 int expandFileName(std::string_view source, std::span<char> destination) {
   const std::string name(fieldText(source));

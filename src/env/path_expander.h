@@ -8,26 +8,34 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
-namespace pc {
+#include "env/expansion_codes.h"
 
-inline constexpr int EXPAND_OK = 0;
-inline constexpr int EXPAND_UNDEFINED = -43;
-inline constexpr int EXPAND_NOT_FOUND = -21;
-inline constexpr int EXPAND_SYNTAX = -31;
-inline constexpr int EXPAND_BUFFER_TOO_SMALL = -32;
-inline constexpr int EXPAND_INVALID_ARGUMENT = -44;
-// References that lead back to themselves (directly, through other values or
-// through the undefined-value text), or that nest or multiply beyond any real
-// name: the expansion is abandoned.
-inline constexpr int EXPAND_TOO_DEEP = -45;
+namespace pc {
 
 // NUL-terminated names, normalised. On 0 or -43 the result (with its NUL) is
 // copied into `destination` when it fits `size`, else -32. `destination` may
 // be `source`.
 int expandName(const char* source, char* destination, std::size_t size);
-int expandNameInPlace(char* buffer, std::size_t size);
+
+// The size of the name buffers the suite has always expanded its file names
+// into: the limit of an expanded name, its NUL counted.
+inline constexpr std::size_t kExpandedNameSize = 512;
+
+// An expanded name and the code it came with. `name` is the expansion when
+// the code is EXPAND_OK or EXPAND_UNDEFINED; on any other code it is the
+// name as given, which is what a caller that goes on regardless uses.
+struct ExpandedName {
+  int code = EXPAND_OK;
+  std::string name;
+};
+
+// expandName into a buffer of `size` bytes, as one value: a `pattern` longer
+// than the buffer is cut to it first, the way copying it into the buffer
+// would, and the failures are reported alike.
+ExpandedName expandedName(std::string_view pattern, std::size_t size = kExpandedNameSize);
 
 // Fixed-length fields: the source is used up to its last non-blank; on an
 // accepted code the destination receives the result, blank-padded.

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "env/diagnostic_channels.h"
-#include "env/path_expander.h"
+#include "env/expansion_codes.h"
 #include "env/variable_lookup.h"
 
 namespace pc {

@@ -1,6 +1,6 @@
 #include "env/search_form.h"
 
-#include "env/path_expander.h"
+#include "env/expansion_codes.h"
 #include "env/reference_scanner.h"
 #include "env/separators.h"
 #include "env/work_zone.h"

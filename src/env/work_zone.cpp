@@ -1,6 +1,7 @@
 #include "env/work_zone.h"
 
 #include <cctype>
+#include <utility>
 
 #include "env/diagnostic_channels.h"
 #include "env/env_testing.h"
@@ -47,11 +48,9 @@ bool sameText(std::string_view a, std::string_view b) {
 std::optional<std::string> directoryName(const std::string& number) {
   const std::string pattern = "$TRXTMP/" + number;
   if (pattern.size() >= kDirectoryBufferSize) return std::nullopt;
-  char buffer[kDirectoryBufferSize];
-  pattern.copy(buffer, pattern.size());
-  buffer[pattern.size()] = '\0';
-  if (expandNameInPlace(buffer, sizeof buffer) != EXPAND_OK) return std::nullopt;
-  const std::string name = buffer;
+  ExpandedName expanded = expandedName(pattern, kDirectoryBufferSize);
+  if (expanded.code != EXPAND_OK) return std::nullopt;
+  const std::string name = std::move(expanded.name);
   // An empty TRXTMP would put the directory at the root of the file system.
   if (name == std::string(1, platform::nativeSeparator()) + number) return std::nullopt;
   return name;

@@ -13,7 +13,7 @@
 #include "env/zone_number.h"
 
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
 #include "env/diagnostic_channels.h"
 #include "env/path_expander.h"
@@ -30,11 +30,9 @@ constexpr int kFirstLineSize = 80;  // 79 characters and the terminator
 // nothing would put the file at the root of the file system, so that counts
 // as a failed expansion too.
 int expandNumberFile(const char* pattern, std::string& name) {
-  char buffer[kNameBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s", pattern);
-  const int code = expandNameInPlace(buffer, sizeof buffer);
-  if (code != EXPAND_OK) return code;
-  name = buffer;
+  ExpandedName expanded = expandedName(pattern, kNameBufferSize);
+  if (expanded.code != EXPAND_OK) return expanded.code;
+  name = std::move(expanded.name);
   if (name == std::string(1, platform::nativeSeparator()) + "workzone.num") return EXPAND_UNDEFINED;
   return EXPAND_OK;
 }

@@ -1,7 +1,5 @@
 #include "output/contour_file_rewrite.h"
 
-#include <cstring>
-
 #include "env/path_expander.h"
 #include "output/outline_check.h"
 #include "output/outline_list.h"
@@ -12,10 +10,9 @@ int rewriteContourFile(const CheckedArray<Pocket*>& pockets) {
   if (pockets.count < 1) return 0;  // an existing file stays as it is
   CheckedArray<Point> outline = makeOutlineList(pockets);
 
-  char name[512];
-  std::strcpy(name, kContourFileName);
-  if (expandNameInPlace(name, sizeof name) != EXPAND_OK) return -1;
-  TaggedFile file = openTaggedFile(name, kTaggedCreateMode);
+  const ExpandedName expanded = expandedName(kContourFileName);
+  if (expanded.code != EXPAND_OK) return -1;
+  TaggedFile file = openTaggedFile(expanded.name.c_str(), kTaggedCreateMode);
 
   const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
     writeTaggedRecord(file, 'n', z, z);

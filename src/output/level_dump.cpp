@@ -1,7 +1,6 @@
 #include "output/level_dump.h"
 
 #include <bit>
-#include <cstring>
 #include <limits>
 
 #include "base/checked_array.h"
@@ -191,9 +190,9 @@ fileio::RecordRead LevelDumpReader::nextRecord(LevelDumpRecord& record) {
 }
 
 int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
-  char name[512];
-  std::strcpy(name, kLevelDumpName);
-  if (expandNameInPlace(name, sizeof name) != EXPAND_OK) return -1;
+  const ExpandedName expanded = expandedName(kLevelDumpName);
+  if (expanded.code != EXPAND_OK) return -1;
+  const char* name = expanded.name.c_str();
   OutputFile file;
   if (!file.open(name, kLevelDumpMode)) return -1;
   writeHeader(file, -1, -1, -1);

@@ -1,7 +1,5 @@
 #include "output/record_contour_file.h"
 
-#include <cstring>
-
 #include "env/path_expander.h"
 #include "fileio/little_endian.h"
 #include "fileio/record_runtime.h"
@@ -19,10 +17,8 @@ constexpr std::size_t kRecordSize = kContourRecordBytes;
 constexpr int kCreateNewFile = 2;
 
 [[noreturn]] void loseRecordContourFile() {
-  char name[512];
-  std::strcpy(name, kRecordContourFileName);
-  expandNameInPlace(name, sizeof name);
-  reportLostOutput(name, kRecordContourFileMode);
+  const std::string name = expandedName(kRecordContourFileName).name;
+  reportLostOutput(name.c_str(), kRecordContourFileMode);
 }
 
 }  // namespace

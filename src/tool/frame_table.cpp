@@ -42,10 +42,7 @@ void makeIdentity(Frame& frame, const char* name) {
 // The machine axis system file's name, expanded as a 512-character name.
 std::array<char, kFrameNameSize> machineFileName() {
   std::array<char, kFrameNameSize> name{};
-  const std::string pattern = fileKindName(kMachineAxisSystemFile);
-  copyName(name, pattern.c_str());
-  expandNameInPlace(name.data(), name.size());
-  name[name.size() - 1] = '\0';
+  copyName(name, expandedName(fileKindName(kMachineAxisSystemFile), kFrameNameSize).name.c_str());
   return name;
 }
 

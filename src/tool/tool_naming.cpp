@@ -16,7 +16,9 @@ constexpr int kNumberTextSize = 10;
 char numberRing[kRingSize][kNumberTextSize];
 int ringIndex = 0;
 char nameBuffer[160];
-char pathBuffer[1024];
+// The expanded path handed out by toolFilePath, as large as its old buffer.
+constexpr std::size_t kPathSize = 1024;
+std::string path;
 
 // A toolpath number packs an index (number mod 10000) and a sub-number
 // (number / 10000), both truncated toward zero.
@@ -52,9 +54,8 @@ const char* toolNumberText(int number) {
 const char* toolFilePath(int number, const char* extension) {
   const char* text = toolNumberText(number);
   std::snprintf(nameBuffer, sizeof nameBuffer, "outil%s%s", text, extension != nullptr ? extension : "");
-  std::snprintf(pathBuffer, sizeof pathBuffer, "%s/%s", directoryOf(number), nameBuffer);
-  expandNameInPlace(pathBuffer, sizeof pathBuffer);
-  return pathBuffer;
+  path = expandedName(std::string(directoryOf(number)) + "/" + nameBuffer, kPathSize).name;
+  return path.c_str();
 }
 
 int toolFilePathFixed(int number, std::span<char> out, std::string_view extension) {

@@ -118,7 +118,7 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
   }
   set("PCT_SELF", "a$PCT_SELF");
   char buffer[16] = "$PCT_SELF";
-  EXPECT_EQ(expandNameInPlace(buffer, sizeof buffer), EXPAND_TOO_DEEP);
+  EXPECT_EQ(expandName(buffer, buffer, sizeof buffer), EXPAND_TOO_DEEP);
   EXPECT_STREQ(buffer, "$PCT_SELF");
   EXPECT_EQ(expandName(nullptr, buffer, sizeof buffer), EXPAND_INVALID_ARGUMENT);
   EXPECT_EQ(expandName("n", nullptr, 4), EXPAND_INVALID_ARGUMENT);
