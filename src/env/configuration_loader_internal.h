@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "env/message_table.h"
+#include "platform/file.h"
 
 namespace pc {
 
@@ -16,7 +17,7 @@ struct LoadOutcome {
 };
 
 LoadOutcome loadMessagesFile(MessageTable* table, const char* fileName);
-LoadOutcome loadMessagesFromStream(MessageTable* table, const char* fileName, std::FILE* stream);
+LoadOutcome loadMessagesFromStream(MessageTable* table, const char* fileName, platform::File& stream);
 
 // The table that a file is being read into, for the lookups its conditions
 // make; nullptr between files.

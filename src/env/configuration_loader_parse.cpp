@@ -209,8 +209,8 @@ class Parser {
 
 }  // namespace
 
-LoadOutcome loadMessagesFromStream(MessageTable* table, const char* fileName, std::FILE* stream) {
-  CL8BFile source(stream);
+LoadOutcome loadMessagesFromStream(MessageTable* table, const char* fileName, platform::File& stream) {
+  CL8BFile source(&stream);
   const bool newTable = table == nullptr;
   MessageTable* target = newTable ? createTable() : table;
   const std::int32_t origin = target != nullptr ? storeFileName(target, fileName) : -1;
@@ -234,9 +234,13 @@ LoadOutcome loadMessagesFile(MessageTable* table, const char* fileName) {
   if (fileName == nullptr) return {table, false};
   const std::string name(fileName);
   errno = 0;
-  std::FILE* stream = platform::openExistingFile(name, "r", true);
+  platform::FileMode mode;
+  mode.translation = platform::Translation::Text;
+  mode.kinds = platform::FileKinds::RegularOnly;
+  platform::File stream;
+  const bool opened = stream.open(name, mode);
   const int openError = errno;
-  if (stream == nullptr) {
+  if (!opened) {
     if (!platform::pathExists(name)) return {table, false};  // a missing file is skipped
     // Directories, FIFOs and devices are never read: a FIFO would block.
     const std::string reason = platform::isDirectory(name)       ? std::strerror(EISDIR)
@@ -246,9 +250,7 @@ LoadOutcome loadMessagesFile(MessageTable* table, const char* fileName) {
     return {nullptr, true};
   }
   filesRead().push_back(name);
-  const LoadOutcome outcome = loadMessagesFromStream(table, fileName, stream);
-  std::fclose(stream);
-  return outcome;
+  return loadMessagesFromStream(table, fileName, stream);
 }
 
 const std::vector<std::string>& configurationFilesRead() { return filesRead(); }
@@ -262,11 +264,9 @@ MessageTable* load_messages(MessageTable* table, const char* fileName) {
 MessageTable* load_messages_from_buffer(MessageTable* table, const char* fileName, const unsigned char* data,
                                         std::size_t size) {
   if (fileName == nullptr || (data == nullptr && size > 0)) return table;
-  std::FILE* stream = platform::openMemoryStream(data, size);
-  if (stream == nullptr) return table;
-  const LoadOutcome outcome = loadMessagesFromStream(table, fileName, stream);
-  std::fclose(stream);
-  return outcome.table;
+  platform::File stream;
+  if (!stream.openMemory(fileName, {data, size})) return table;
+  return loadMessagesFromStream(table, fileName, stream).table;
 }
 
 }  // namespace pc

@@ -1,10 +1,12 @@
 #include "env/expansion_watch.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "env/env_testing.h"
+#include "platform/file.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -67,10 +69,12 @@ struct TimeStampCache {
 TimeStampCache timeStampCache;
 
 void appendToLog(const std::string& fileName, const std::string& line) {
-  std::FILE* log = std::fopen(fileName.c_str(), "a");
-  if (log == nullptr) return;  // a debugging aid must not disturb the run
-  std::fputs(line.c_str(), log);
-  std::fclose(log);
+  platform::FileMode mode;
+  mode.access = platform::FileAccess::Append;
+  mode.translation = platform::Translation::Text;
+  platform::File log;
+  if (!log.open(fileName, mode)) return;  // a debugging aid must not disturb the run
+  log.write(line.data(), std::strlen(line.c_str()));
 }
 
 }  // namespace

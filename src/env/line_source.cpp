@@ -4,17 +4,17 @@
 
 namespace pc {
 
-CL8BFile::CL8BFile(std::FILE* stream) {
-  state_.stream = stream;
-  if (stream == nullptr) {
+CL8BFile::CL8BFile(platform::File* file) {
+  state_.file = file;
+  if (file == nullptr) {
     state_.atEnd = true;
     return;
   }
   // The mark is looked for in the first three bytes; anything else is kept
   // to be read as the start of the first line.
   while (state_.pendingCount < 3) {
-    const int c = std::getc(stream);
-    if (c == EOF) break;
+    const int c = file->readByte();
+    if (c < 0) break;
     state_.pending[state_.pendingCount++] = static_cast<unsigned char>(c);
   }
   if (state_.pendingCount == 3 && state_.pending[0] == 0xEF && state_.pending[1] == 0xBB &&
@@ -24,13 +24,9 @@ CL8BFile::CL8BFile(std::FILE* stream) {
   }
 }
 
-CL8BFile::~CL8BFile() {
-  if (state_.ownsStream && state_.stream != nullptr) std::fclose(state_.stream);
-}
-
 int CL8BFile::nextByte() {
   if (state_.pendingNext < state_.pendingCount) return state_.pending[state_.pendingNext++];
-  return std::getc(state_.stream);
+  return state_.file->readByte();
 }
 
 std::int64_t CL8BFile::hasMore() { return state_.atEnd ? 0 : state_.linesRead + 1; }
@@ -44,7 +40,7 @@ std::size_t CL8BFile::readLine(char* buffer, std::size_t size) {
   int previous = EOF;
   for (;;) {
     const int c = nextByte();
-    if (c == EOF) {
+    if (c < 0) {
       state_.atEnd = true;
       break;
     }

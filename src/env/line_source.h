@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "platform/file.h"
 
 namespace pc {
 
@@ -28,13 +29,14 @@ class VCL8BLineSource {
   std::size_t lineEnd_ = 0;
 };
 
-// Reads lines from a C stream that it is given open and does not close.
+// Reads lines from a file that it is given open and does not close; nullptr
+// stands for no input.
 class CL8BFile : public VCL8BLineSource {
  public:
-  explicit CL8BFile(std::FILE* stream);
+  explicit CL8BFile(platform::File* file);
   CL8BFile(const CL8BFile&) = delete;
   CL8BFile& operator=(const CL8BFile&) = delete;
-  ~CL8BFile() override;
+  ~CL8BFile() override = default;
 
   std::int64_t hasMore() override;
   std::size_t readLine(char* buffer, std::size_t size) override;
@@ -43,8 +45,7 @@ class CL8BFile : public VCL8BLineSource {
 
  private:
   struct State {
-    std::FILE* stream = nullptr;
-    bool ownsStream = false;  // never set: the caller closes the stream
+    platform::File* file = nullptr;
     bool utf8Mark = false;
     std::int64_t linesRead = 0;
     bool atEnd = false;

@@ -12,11 +12,13 @@
 // the same moment may get the same number.
 #include "env/zone_number.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "env/diagnostic_channels.h"
 #include "env/path_expander.h"
+#include "platform/file.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -24,7 +26,15 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kNameBufferSize = 512;
-constexpr int kFirstLineSize = 80;  // 79 characters and the terminator
+constexpr std::size_t kFirstLineLength = 79;
+
+// Both files are text files of the system, with its line ends.
+platform::FileMode textMode(platform::FileAccess access) {
+  platform::FileMode mode;
+  mode.access = access;
+  mode.translation = platform::Translation::Text;
+  return mode;
+}
 
 // Expands a "$VAR/workzone.num" template. A variable that expands to
 // nothing would put the file at the root of the file system, so that counts
@@ -37,12 +47,24 @@ int expandNumberFile(const char* pattern, std::string& name) {
   return EXPAND_OK;
 }
 
-// Reads the first line (at most 79 characters); false when there is none.
-bool readFirstLine(std::FILE* file, std::string& line) {
-  char buffer[kFirstLineSize];
-  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
-  line = buffer;  // an embedded NUL ends the line here
+// Reads the first line (at most 79 characters, its newline kept); false when
+// there is none or the read failed.
+bool readFirstLine(platform::File& file, std::string& line) {
+  line.clear();
+  while (line.size() < kFirstLineLength) {
+    const int c = file.readByte();
+    if (c < 0) break;
+    line.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (file.failed() || line.empty()) return false;
+  line.erase(std::min(line.find('\0'), line.size()));  // an embedded NUL ends the line here
   return true;
+}
+
+bool writeLine(platform::File& file, const std::string& text) {
+  const std::string line = text + "\n";
+  return file.write(line.data(), line.size());
 }
 
 std::string withoutTrailingBlanks(std::string text) {
@@ -73,14 +95,14 @@ bool isZoneNumber(const std::string& text) {
 }
 
 std::optional<std::string> readZoneFile(const std::string& zoneFile) {
-  std::FILE* file = std::fopen(zoneFile.c_str(), "r");
-  if (file == nullptr) {
+  platform::File file;
+  if (!file.open(zoneFile, textMode(platform::FileAccess::Read))) {
     fatal("Error opening file '" + zoneFile + "' for read access\n");
     return std::nullopt;
   }
   std::string line;
   const bool read = readFirstLine(file, line);
-  std::fclose(file);
+  file.close();
   line = withoutTrailingBlanks(line);
   // The number becomes a directory name: anything but hexadecimal digits
   // (binary garbage, separators, references) could lead outside $TRXTMP.
@@ -106,33 +128,32 @@ std::optional<std::string> counterFileName() {
 std::optional<std::string> assignZoneNumber(const std::string& zoneFile) {
   const auto counterFile = counterFileName();
   if (!counterFile) return std::nullopt;
-  std::FILE* counter = std::fopen(counterFile->c_str(), "r+");
-  if (counter == nullptr) {
+  platform::File counter;
+  if (!counter.open(*counterFile, textMode(platform::FileAccess::Update))) {
     fatal("Error opening '" + *counterFile + "' file\n");
     return std::nullopt;
   }
   std::string line;
   if (!readFirstLine(counter, line)) {
-    std::fclose(counter);
+    counter.close();
     fatal("Error reading '" + *counterFile + "' file\n");
     return std::nullopt;
   }
   const std::string number = formatNumber(nextZoneNumber(counterValue(line)));
-  std::rewind(counter);
-  const bool written = std::fprintf(counter, "%s\n", number.c_str()) > 0;
-  if (std::fclose(counter) != 0 || !written) {
+  const bool written = counter.seek(0) && writeLine(counter, number);
+  if (!counter.close() || !written) {
     // A counter left behind would hand this number out again.
     fatal("Error writing '" + *counterFile + "' file\n");
     return std::nullopt;
   }
 
-  std::FILE* zone = std::fopen(zoneFile.c_str(), "w");
-  if (zone == nullptr) {
+  platform::File zone;
+  if (!zone.open(zoneFile, textMode(platform::FileAccess::Write))) {
     fatal("Error creating '" + zoneFile + "' file\n");
     return std::nullopt;
   }
-  const bool zoneWritten = std::fprintf(zone, "%s\n", number.c_str()) > 0;
-  if (std::fclose(zone) != 0 || !zoneWritten) {
+  const bool zoneWritten = writeLine(zone, number);
+  if (!zone.close() || !zoneWritten) {
     fatal("Error creating '" + zoneFile + "' file\n");
     return std::nullopt;
   }

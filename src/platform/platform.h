@@ -100,10 +100,6 @@ ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view 
 // refused file is reported like one that cannot be opened: nullptr.
 std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly);
 
-// A read-only stream over `size` bytes at `data`, which must outlive it;
-// nullptr when it cannot be had.
-std::FILE* openMemoryStream(const void* data, std::size_t size);
-
 // The version resource that the system itself keeps in an executable, where
 // there is one (Windows); elsewhere the build places its own section, which
 // the caller reads. `fixed` gets the thirteen fields of the fixed block,

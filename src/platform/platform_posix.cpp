@@ -157,12 +157,6 @@ std::FILE* openExistingFile(const std::string& name, const char* mode, bool regu
   return file;
 }
 
-std::FILE* openMemoryStream(const void* data, std::size_t size) {
-  // The stream is only read, so the bytes are never written through it.
-  static unsigned char empty = 0;
-  return ::fmemopen(size == 0 ? &empty : const_cast<void*>(data), size, "rb");
-}
-
 VersionResource readVersionResource(const std::string&, const std::vector<std::string>&,
                                     std::array<std::uint32_t, 13>&, std::map<std::string, std::string>&) {
   return VersionResource::NotNative;

@@ -59,18 +59,6 @@ std::FILE* streamOf(HANDLE handle, const char* mode, bool update) {
   return file;
 }
 
-bool writeAll(HANDLE handle, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!::WriteFile(handle, p, chunk, &written, nullptr) || written == 0) return false;
-    p += written;
-    size -= written;
-  }
-  return true;
-}
-
 }  // namespace
 
 char nativeSeparator() { return '\\'; }
@@ -307,28 +295,6 @@ std::FILE* openExistingFile(const std::string& name, const char* mode, bool regu
     return nullptr;
   }
   return streamOf(handle, mode, update);
-}
-
-std::FILE* openMemoryStream(const void* data, std::size_t size) {
-  // The C runtime has no stream over memory; a temporary file that the system
-  // deletes when the stream closes stands in for one, and mostly stays in the
-  // file cache.
-  wchar_t directory[MAX_PATH + 1] = {};
-  wchar_t file[MAX_PATH + 1] = {};
-  if (::GetTempPathW(MAX_PATH + 1, directory) == 0 || ::GetTempFileNameW(directory, L"pcm", 0, file) == 0) {
-    return nullptr;
-  }
-  const HANDLE handle = ::CreateFileW(file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    ::DeleteFileW(file);
-    return nullptr;
-  }
-  if (!writeAll(handle, data, size) || ::SetFilePointer(handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
-    ::CloseHandle(handle);
-    return nullptr;
-  }
-  return streamOf(handle, "rb", false);
 }
 
 VersionResource readVersionResource(const std::string& file, const std::vector<std::string>& names,

@@ -23,12 +23,12 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -51,28 +51,25 @@ constexpr std::array<std::string_view, 12> kStringNames = {
 // Bounds-checked reads at absolute offsets of the file.
 class FileBytes {
  public:
-  explicit FileBytes(const std::string& name) : in_(name, std::ios::binary) {
-    if (!in_) return;
-    in_.seekg(0, std::ios::end);
-    const std::streamoff end = in_.tellg();
-    if (end >= 0) size_ = static_cast<std::uint64_t>(end);
-    else in_.setstate(std::ios::failbit);
+  explicit FileBytes(const std::string& name) {
+    if (!in_.open(name, platform::FileMode{})) return;
+    const std::optional<std::int64_t> end = in_.size();
+    if (end) size_ = static_cast<std::uint64_t>(*end);
+    else in_.close();
   }
-  bool isOpen() const { return static_cast<bool>(in_); }
+  bool isOpen() const { return in_.isOpen(); }
   std::uint64_t size() const { return size_; }
   bool holds(std::uint64_t offset, std::uint64_t length) const {
     return offset <= size_ && length <= size_ - offset;
   }
   bool read(std::uint64_t offset, void* data, std::size_t length) {
     if (!holds(offset, length)) return false;
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(static_cast<char*>(data), static_cast<std::streamsize>(length));
-    return static_cast<std::size_t>(in_.gcount()) == length;
+    in_.clearError();
+    return in_.seek(static_cast<std::int64_t>(offset)) && in_.read(data, length) == length;
   }
 
  private:
-  std::ifstream in_;
+  platform::File in_;
   std::uint64_t size_ = 0;
 };
 

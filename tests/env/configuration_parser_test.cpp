@@ -6,24 +6,24 @@
 #include "env/configuration_test_support.h"
 #include "env/line_source.h"
 #include "env/message_table.h"
-#include "platform/platform.h"
+#include "platform/file.h"
 
 namespace pc::test {
 namespace {
 
 // The lines a source gives, with the lengths readLine reports.
 std::vector<std::pair<std::string, std::size_t>> readAll(const std::string& bytes, std::size_t size = 1024) {
-  std::FILE* stream = platform::openMemoryStream(bytes.data(), bytes.size());
+  platform::File stream;
+  EXPECT_TRUE(stream.openMemory("lines", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
   std::vector<std::pair<std::string, std::size_t>> lines;
   {
-    CL8BFile source(stream);
+    CL8BFile source(&stream);
     std::vector<char> buffer(size);
     while (source.hasMore() != 0) {
       const std::size_t length = source.readLine(buffer.data(), buffer.size());
       lines.emplace_back(buffer.data(), length);
     }
   }
-  std::fclose(stream);
   return lines;
 }
 
@@ -38,8 +38,9 @@ TEST(LineSource, ByteOrderMarkLineEndsAndLongLines) {
   EXPECT_EQ(readAll("abcdef\nx\n", 4), (Read{{"abc", 7}, {"x\n", 2}, {"", 0}}));
 
   const std::string bytes = "one\r\ntwo\n";
-  std::FILE* stream = platform::openMemoryStream(bytes.data(), bytes.size());
-  CL8BFile source(stream);
+  platform::File stream;
+  ASSERT_TRUE(stream.openMemory("lines", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
+  CL8BFile source(&stream);
   char buffer[16];
   EXPECT_FALSE(source.startsWithByteOrderMark());
   EXPECT_EQ(source.hasMore(), 1);
@@ -50,7 +51,6 @@ TEST(LineSource, ByteOrderMarkLineEndsAndLongLines) {
   EXPECT_EQ(source.lineEndLength(), 1u);
   source.readLine(buffer, sizeof buffer);
   EXPECT_EQ(source.hasMore(), 0);
-  std::fclose(stream);
   EXPECT_EQ(CL8BFile(nullptr).hasMore(), 0);
 }
 

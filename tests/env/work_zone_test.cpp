@@ -1,6 +1,7 @@
 // The work zone: its number from the counter, its temporary directory and
 // the fatal messages when it cannot be had.
 #include "env_fixture.h"
+#include "platform/file_faults.h"
 
 namespace pc::test {
 namespace {
@@ -140,6 +141,28 @@ TEST_F(WorkZone, DirectoriesAndPatterns) {
   EXPECT_FALSE(pc::fileExists(root.file("c*/environ.cfg")));  // patterns in the last part only
   EXPECT_TRUE(wildcardMatch("*a*b", "xxaxxab"));
   EXPECT_FALSE(wildcardMatch(std::string(200, '*') + "b", std::string(10000, 'a')));
+}
+
+// The number files failing under the run: a counter that could not be
+// rewritten would hand the same number out again, so nothing is given to
+// the zone; a zone file that cannot be read or written ends it too.
+TEST_F(WorkZone, NumberFilesTheSystemFails) {
+  const auto expectFatal = [&](const platform::FileFault& fault, const std::string& message) {
+    const platform::ScopedFileFaults faults({fault});
+    rec.fatals.clear();
+    EXPECT_EQ(fresh(), std::nullopt) << message;
+    EXPECT_EQ(rec.fatals, Lines{message});
+  };
+  const std::string counter = nativePath("conf/workzone.num"), own = nativePath("zone/workzone.num");
+  writeFile(counterFile, "00000001\n");
+  expectFatal({platform::FileOperation::Write, counter, 0, -1}, "Error writing '" + counterFile + "' file\n");
+  expectFatal({platform::FileOperation::Close, counter, 0, -1}, "Error writing '" + counterFile + "' file\n");
+  EXPECT_FALSE(fileExists(zoneFile));
+  expectFatal({platform::FileOperation::Read, counter, 0, -1}, "Error reading '" + counterFile + "' file\n");
+  expectFatal({platform::FileOperation::Write, own, 0, -1}, "Error creating '" + zoneFile + "' file\n");
+  writeFile(zoneFile, "0000002b\n");
+  expectFatal({platform::FileOperation::Open, own, 0, -1}, "Error opening file '" + zoneFile + "' for read access\n");
+  expectFatal({platform::FileOperation::Read, own, 0, -1}, "Error reading file '" + zoneFile + "'\n");
 }
 
 }  // namespace
