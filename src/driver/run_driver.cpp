@@ -23,6 +23,7 @@
 #include "output/level_dump.h"
 #include "output/pocket_result_file.h"
 #include "output/record_contour_file.h"
+#include "platform/file.h"
 #include "platform/platform.h"
 #include "pockets/level_order.h"
 #include "pockets/level_tree.h"
@@ -191,14 +192,20 @@ bool levelBasedClassification(std::size_t levelCount, ToolParameters& parameters
 // Marks a run that ends without any pocket to write.
 void writeEmptyResultMarker() {
   const std::string name = expandedName("$TMP/errvide.tmp").name;
-  if (std::FILE* marker = std::fopen(name.c_str(), "w+")) std::fclose(marker);
+  platform::FileMode mode;
+  mode.access = platform::FileAccess::Create;
+  mode.translation = platform::Translation::Text;
+  platform::File marker;
+  marker.open(name, mode);  // an empty file: closed again at once
 }
 
 void removeStaleOffsetError() {
   const std::string name = expandedName("$TMP/offset2.err").name;
   // Only a regular file: a FIFO of that name would block the open for ever.
-  if (std::FILE* stale = platform::openExistingFile(name.c_str(), "r", true)) {
-    std::fclose(stale);
+  platform::FileMode mode;
+  mode.kinds = platform::FileKinds::RegularOnly;
+  if (platform::File stale; stale.open(name, mode)) {
+    stale.close();
     std::remove(name.c_str());
   }
 }

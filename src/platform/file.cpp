@@ -96,7 +96,7 @@ bool File::open(const std::string& name, const FileMode& mode) {
   if (fileFaultStrikes(FileOperation::Open, name)) return false;
   const std::string m = modeString(mode);
   if (existingOnly(mode.access) && mode.kinds != FileKinds::Any) {
-    stream_ = openExistingFile(name, m.c_str(), mode.kinds == FileKinds::RegularOnly);
+    stream_ = detail::openExistingStream(name, m.c_str(), mode.kinds == FileKinds::RegularOnly);
   } else {
     stream_ = std::fopen(name.c_str(), m.c_str());
   }

@@ -94,12 +94,6 @@ void releaseLarge(void* block);
 enum class ExclusiveCreation { Created, Exists, Failed, WriteFailed };
 ExclusiveCreation createExclusiveFile(const std::string& name, std::string_view content);
 
-// Opens an existing file for reading with the standard I/O `mode` ("rb" or
-// "r+b") without ever blocking: a FIFO or a socket is refused, and with
-// `regularOnly` anything but a regular file (a device, a directory) too. A
-// refused file is reported like one that cannot be opened: nullptr.
-std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly);
-
 // The version resource that the system itself keeps in an executable, where
 // there is one (Windows); elsewhere the build places its own section, which
 // the caller reads. `fixed` gets the thirteen fields of the fixed block,

@@ -138,7 +138,7 @@ void* allocateLarge(std::size_t bytes) {
 
 void releaseLarge(void* block) { std::free(block); }
 
-std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly) {
+std::FILE* detail::openExistingStream(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;
   const bool update = std::string_view(mode).find('+') != std::string_view::npos;
   // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.

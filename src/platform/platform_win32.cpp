@@ -273,7 +273,7 @@ ExclusiveCreation refusedCreation(std::uint32_t error, std::uint32_t attributes,
 
 }  // namespace win32
 
-std::FILE* openExistingFile(const std::string& name, const char* mode, bool regularOnly) {
+std::FILE* detail::openExistingStream(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;
   const bool update = std::string_view(mode).find('+') != std::string_view::npos;
   const std::wstring wide = widen(name);

@@ -1,5 +1,6 @@
-// The system calls under File that differ between systems: 64-bit offsets,
-// the size of an open file, cutting it. One definition each in
+// The system calls under File that differ between systems: opening existing
+// files without waiting, exclusive creation, 64-bit offsets, the size of an
+// open file, cutting it. One definition each in
 // platform_posix.cpp and platform_win32.cpp. Used by file.cpp only.
 #pragma once
 
@@ -12,11 +13,17 @@
 
 namespace pc::platform::detail {
 
+// Opens an existing file for reading with the standard I/O `mode` ("rb" or
+// "r+b") without ever blocking: a FIFO or a socket is refused, and with
+// `regularOnly` anything but a regular file (a device, a directory) too. A
+// refused file is reported like one that cannot be opened: nullptr.
+std::FILE* openExistingStream(const std::string& name, const char* mode, bool regularOnly);
+
 bool seekStream(std::FILE* stream, std::int64_t offset);
 std::optional<std::int64_t> streamSize(std::FILE* stream);
 bool truncateStream(std::FILE* stream, std::int64_t size);
 // Creates `name` only when it does not exist, owner-only where the system
-// has permission bits, as an unbuffered stream for writing in `stream`.
+// has permission bits, as a stream for writing in `stream`.
 ExclusiveCreation createNewStream(const std::string& name, std::FILE*& stream);
 
 }  // namespace pc::platform::detail

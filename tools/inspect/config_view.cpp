@@ -14,6 +14,7 @@
 #include "env/variable_lookup.h"
 #include "env/work_zone.h"
 #include "json_stream.h"
+#include "platform/file.h"
 #include "platform/platform.h"
 #include "report.h"
 
@@ -99,12 +100,17 @@ std::optional<std::string> zoneNumberFile(std::string& fileName) {
   char buffer[512];
   if (expandName("$TRXZONE/workzone.num", buffer, sizeof buffer) != EXPAND_OK) return std::nullopt;
   fileName = buffer;
-  std::FILE* file = platform::openExistingFile(fileName, "r", true);
-  if (file == nullptr) return std::string();
-  char line[80] = {};
-  const bool read = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  std::string number = read ? line : "";
+  platform::FileMode mode;
+  mode.kinds = platform::FileKinds::RegularOnly;
+  platform::File file;
+  if (!file.open(fileName, mode)) return std::string();
+  // At most 79 characters of the first line, up to a NUL.
+  std::string number;
+  for (int c = file.readByte(); c > 0 && number.size() < 79; c = file.readByte()) {
+    number.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (file.failed()) number.clear();
   while (!number.empty() && isConfigurationBlank(number.back())) number.pop_back();
   return number;
 }
