@@ -62,8 +62,6 @@ void classify(ZContour* contours, std::int32_t contourCount, bool levelBased, do
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pc::fuzz::quietConsole();
   pc::fuzz::scratchDirectory();
-  // The result file is named relative to the current directory.
-  std::filesystem::current_path(pc::fuzz::scratchDirectory());
   return 0;
 }
 
@@ -85,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // add or drop bytes move an input through every combination.
   const bool levelBased = size % 2 == 0;
   const double minWidth = size / 2 % 2 == 0 ? 0.0 : 1.0;
+  // The result file is named relative to the current directory: it goes to
+  // the scratch directory, and libFuzzer keeps its own relative names.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(pc::fuzz::scratchDirectory());
   classify(contours.data(), contourCount, levelBased, minWidth, static_cast<int>(size / 4 % 3));
+  std::filesystem::current_path(here);
   return 0;
 }
