@@ -3,20 +3,22 @@
 // to reclaim what the run holds.
 #include "driver/run_driver.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/allocation.h"
 #include "base/checked_array.h"
 #include "base/fatal_report.h"
-#include "base/float_truncation.h"
 #include "contours/contour_assembly.h"
 #include "contours/contour_info_file.h"
 #include "contours/point_loader.h"
+#include "driver/classification.h"
 #include "driver/run_mode.h"
 #include "env/path_expander.h"
 #include "output/contour_file_rewrite.h"
@@ -32,8 +34,9 @@
 #include "pockets/width_filter.h"
 #include "pockets/zone_order.h"
 #include "tool/program_version.h"
+#include "tool/tool_description.h"
 #include "tool/tool_naming.h"
-#include "tool/tool_parameters.h"
+#include "tool/tool_parameter_set.h"
 #include "tool/tool_view.h"
 #include "tool/unit_scale.h"
 
@@ -46,14 +49,6 @@ constexpr const char* kLoadError = " *** ERROR : while loading trxcon.inf\n";
 constexpr double kDuplicateTolerance = 1e-10;
 constexpr double kClosureTolerance = 0.005;
 constexpr std::int32_t kSpareEntries = 10;
-
-// Parameter slots the run reads.
-constexpr int kSlotToolpathNumber = 2;
-constexpr int kSlotCornerRadius = 3;
-constexpr int kSlotBodyRadius = 4;
-constexpr int kSlotMachiningOrder = 46;
-constexpr int kSlotMinPocketWidth = 58;
-constexpr int kLevelBasedOrder = 2;
 
 // Memory failures of the run's own arrays end like those of the checked
 // arrays: a boxed report and status 1.
@@ -134,38 +129,27 @@ void printBanner() {
   std::printf("%s", kStarLine53);
 }
 
-// Reads the tool parameters into a fresh block; the texts are not kept.
-ToolParameters readParameters() {
-  ToolParameters block;
-  allocateToolParameters(block, 0);
-  if (!block.values || !block.texts) FatalReport(kDriverSourceName, kLineParameterBlock, kMemoryAllocationFailure);
-  const int slotCount = truncateToInt32(block.values[0]);
-  readToolParameters(block.values.get(), block.texts.get(), kParameterTextWidth, &slotCount);
-  block.texts.reset();
-  return block;
+float runUnitScale() {
+  float scale = 1.0f;
+  unitScale(&scale);
+  return scale;
 }
 
-void printToolLine(ToolParameters& parameters, float scale) {
-  const int toolpath = truncateToInt32(parameters.slot(kSlotToolpathNumber));
-  loadView(kToolViewKind, static_cast<double>(scale), toolFilePath(toolpath, ".mul"));
-  const float r = parameters.slot(kSlotCornerRadius);
-  float bodyRadius = parameters.slot(kSlotBodyRadius);
-  if (r > bodyRadius) {
-    parameters.slot(kSlotBodyRadius) = r;
-    bodyRadius = r;
-  }
-  const float shownCorner = r / scale;
-  const float shownBody = bodyRadius / scale;
-  const char* label = toolNumberText(toolpath);
+ToolParameterSet readToolParametersOrReport() {
+  std::optional<ToolParameterSet> parameters = readToolParameterSet();
+  if (!parameters) FatalReport(kDriverSourceName, kLineParameterBlock, kMemoryAllocationFailure);
+  return std::move(*parameters);
+}
+
+// The tool view of the toolpath ("outil<number>.mul"), scaled to the run's
+// units; a toolpath without one keeps the view it has.
+void loadToolView(const ToolParameterSet& parameters, float scale) {
+  loadView(kToolViewKind, static_cast<double>(scale), toolFilePath(parameters.toolpathNumber(), ".mul"));
+}
+
+void printToolLine(const ToolParameterSet& parameters, float scale) {
   std::printf("\n");
-  if (shownCorner == 0.0f) {
-    std::printf(" Tool : #%s FLATEND(R=%.2fmm)\n", label, static_cast<double>(shownBody));
-  } else if (shownCorner == shownBody) {
-    std::printf(" Tool : #%s BALLEND(r=%.2fmm)\n", label, static_cast<double>(shownCorner));
-  } else {
-    std::printf(" Tool : #%s BULLNOSE(r=%.2fmm,R=%.2fmm)\n", label, static_cast<double>(shownCorner),
-                static_cast<double>(shownBody));
-  }
+  std::printf("%s\n", toolDescription(parameters, scale).c_str());
   std::printf("\n");
   std::printf(" INITIALIZATION...\n");
 }
@@ -185,8 +169,8 @@ std::vector<ZLevel> groupIntoLevels(ZContour* contours, std::int32_t contourCoun
   return levels;
 }
 
-bool levelBasedClassification(std::size_t levelCount, ToolParameters& parameters) {
-  return levelCount == 1 || truncateToInt32(parameters.slot(kSlotMachiningOrder)) == kLevelBasedOrder;
+std::int32_t orderPockets(Classification classification, PocketForest& forest, CheckedArray<Pocket*>& ordered) {
+  return classification == Classification::LevelBased ? levelOrder(forest, ordered) : zoneOrder(forest, ordered);
 }
 
 // Marks a run that ends without any pocket to write.
@@ -217,9 +201,10 @@ int runPocketClassifier(int argc, char** argv) {
   printBanner();
 
   RunMode mode = runModeFromArguments(argc, argv);
-  float scale = 1.0f;
-  unitScale(&scale);
-  ToolParameters parameters = readParameters();
+  const float scale = runUnitScale();
+  ToolParameterSet parameters = readToolParametersOrReport();
+  loadToolView(parameters, scale);
+  parameters.raiseBodyRadiusToCornerRadius();
   printToolLine(parameters, scale);
 
   const ContourCounts counts = countContourInfoFile();
@@ -247,16 +232,16 @@ int runPocketClassifier(int argc, char** argv) {
   }
 
   std::printf("\n");
-  if (mode == RunMode::RecordContourFile) parameters.slot(kSlotMachiningOrder) = 2.0f;
-  const bool levelBased = levelBasedClassification(levels.size(), parameters);
-  std::printf(levelBased ? " LEVEL-BASED POCKET CLASSIFICATION...\n" : " ZONE-BASED POCKET CLASSIFICATION...\n");
+  if (mode == RunMode::RecordContourFile) parameters.forceLevelBasedMachiningOrder();
+  const Classification classification = classificationFor(levels.size(), parameters);
+  std::printf("%s", classificationLine(classification));
 
   auto forest = makeOrReport<PocketForest>("run_driver");
   buildPockets(*forest, levels.data(), levelCount);
   std::int32_t pockets = pocketCount(*forest);
   std::printf(" %d pockets\n", pockets);
 
-  const float minWidth = parameters.slot(kSlotMinPocketWidth);
+  const float minWidth = parameters.minPocketWidth();
   if (minWidth > 0.0f) {
     pockets = widthFilter(*forest, static_cast<double>(minWidth));
     if (pockets <= 0) {
@@ -267,9 +252,7 @@ int runPocketClassifier(int argc, char** argv) {
   }
 
   auto ordered = makeOrReport<CheckedArray<Pocket*>>("run_driver", pockets, 1000);
-  const std::int32_t orderedCount = levelBasedClassification(levels.size(), parameters)
-                                        ? levelOrder(*forest, *ordered)
-                                        : zoneOrder(*forest, *ordered);
+  const std::int32_t orderedCount = orderPockets(classification, *forest, *ordered);
   if (orderedCount <= 0) {
     writeEmptyResultMarker();
     return 0;
@@ -279,7 +262,6 @@ int runPocketClassifier(int argc, char** argv) {
 
   levels.clear();
   arrays = RunArrays{};
-  parameters = ToolParameters{};
 
   removeStaleOffsetError();
   std::printf(" DONE\n\n");

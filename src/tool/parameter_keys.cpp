@@ -594,4 +594,17 @@ std::string_view parameterKeyName(int slot) {
   return kParameterKeyTable[slot].name;
 }
 
+ParamKind parameterKind(int slot) {
+  if (slot < 0 || slot > kParameterSlots) return ParamKind::None;
+  return kParameterKeyTable[slot].kind;
+}
+
+int parameterSlot(std::string_view name) {
+  if (name.empty()) return 0;
+  for (int slot = 1; slot <= kParameterSlots; ++slot) {
+    if (name == kParameterKeyTable[slot].name) return slot;
+  }
+  return 0;
+}
+
 }  // namespace pc

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "tool/tool_parameters.h"
+#include "tool/parameter_kind.h"
 
 namespace pc {
 
@@ -17,5 +17,12 @@ extern const ParameterKey kParameterKeyTable[kParameterSlots + 1];
 
 // Key name of slot s; empty outside 1..580.
 std::string_view parameterKeyName(int slot);
+
+// Kind of slot s (0..580); ParamKind::None outside.
+ParamKind parameterKind(int slot);
+
+// The slot whose key is `name` (the first, for the repeated "_UNUSED_"); 0
+// when no slot has it. Code reads a slot by its key name, never by number.
+int parameterSlot(std::string_view name);
 
 }  // namespace pc

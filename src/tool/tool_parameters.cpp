@@ -24,8 +24,8 @@ namespace {
 constexpr std::size_t kNameField = 512;
 constexpr std::size_t kLineWindow = 1000;
 constexpr std::size_t kZoneTextField = 60;
-constexpr int kWindowMinZSlot = 17;
-constexpr int kStockAllowanceSlot = 10;
+constexpr std::string_view kWindowMinZKey = "WindowMinZ";
+constexpr std::string_view kStockAllowanceKey = "StockAllowance";
 constexpr float kWindowMinZOpen = -90000.0f;
 constexpr float kWindowMinZUnbounded = -99999.0f;
 
@@ -128,7 +128,7 @@ void addStockAllowanceIncrement(Block& block, const ParameterSources& sources) {
     fileio::fatalError("readToolParameters", "zone record % (stock allowance) is not a number",
                        kStockAllowanceRecord);
   }
-  block.value(kStockAllowanceSlot) += increment;
+  block.value(parameterSlot(kStockAllowanceKey)) += increment;
 }
 
 void applyUnitScale(Block& block, int n, const ParameterSources& sources) {
@@ -142,11 +142,12 @@ void applyUnitScale(Block& block, int n, const ParameterSources& sources) {
     return;
   }
   if (n < 1) return;
+  const int windowMinZ = parameterSlot(kWindowMinZKey);
   for (int s = 1; s <= n; ++s) {
     if (parameterKind(s) != ParamKind::Length) continue;
     float& v = block.value(s);
     // An open lower window bound stays open in every unit.
-    if (s == kWindowMinZSlot && v <= kWindowMinZOpen) v = kWindowMinZUnbounded;
+    if (s == windowMinZ && v <= kWindowMinZOpen) v = kWindowMinZUnbounded;
     else v *= scale;
   }
 }
@@ -203,11 +204,6 @@ void readToolParameters(float* values, char* texts, int textWidth, const int* sl
   if (file.failedLine != nullptr) *file.failedLine = failedLine;
   addStockAllowanceIncrement(block, sources);
   applyUnitScale(block, n, sources);
-}
-
-ParamKind parameterKind(int slot) {
-  if (slot < 0 || slot > kParameterSlots) return ParamKind::None;
-  return kParameterKeyTable[slot].kind;
 }
 
 }  // namespace pc

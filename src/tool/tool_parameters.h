@@ -2,18 +2,16 @@
 // read from the toolpath's parameter file, slot s at position s - 1.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "tool/parameter_kind.h"
+
 namespace pc {
 
-inline constexpr int kParameterSlots = 580;
 inline constexpr int kParameterTextWidth = 300;
-
-enum class ParamKind : std::int16_t { None = -1, Number = 0, Length = 1, Text = 2, Integer = 3 };
 
 struct ToolParameters {
   std::unique_ptr<float[]> values;  // zero-filled
@@ -49,7 +47,7 @@ ParameterSources defaultParameterSources();
 inline constexpr int kStockAllowanceRecord = 31;
 
 // Fills slots 1..*slotCount from "$TMP/outil.par", adds the zone's
-// stock-allowance increment to slot 10 and multiplies the length slots by the
+// stock-allowance increment to StockAllowance and multiplies the length slots by the
 // unit scale. Value position 0 receives the outcome: the slot count when the
 // file was read to its end or up to the last slot, 0 when it could not be
 // opened or a line could not be read or converted.
@@ -58,8 +56,5 @@ void readToolParameters(float* values, char* texts, int textWidth, const int* sl
                         const ParameterSources& sources);
 void readToolParameters(float* values, char* texts, int textWidth, const int* slotCount,
                         const ParameterSources& sources, const ParameterFileRead& file);
-
-// Kind of slot s (0..580); ParamKind::None outside.
-ParamKind parameterKind(int slot);
 
 }  // namespace pc
