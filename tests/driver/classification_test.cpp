@@ -1,0 +1,47 @@
+// The classification of a run, decided once from the levels found and the
+// machining order, and the progress line that announces it.
+#include "driver/classification.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "tool/parameter_keys.h"
+
+namespace pc {
+namespace {
+
+ToolParameterSet withMachiningOrder(float order) {
+  auto values = std::make_unique<float[]>(kParameterSlots);
+  values[static_cast<std::size_t>(parameterSlot("MachiningOrder") - 1)] = order;
+  return ToolParameterSet(std::move(values));
+}
+
+TEST(Classification, OneLevelOrTheLevelOrderIsLevelBased) {
+  const struct { std::size_t levels; float order; Classification expected; } cases[] = {
+      {1, 1.0f, Classification::LevelBased},  // a single level, whatever the order
+      {0, 2.0f, Classification::LevelBased},
+      {3, 2.9f, Classification::LevelBased},  // the order is truncated
+      {3, 1.0f, Classification::ZoneBased},
+      {0, 0.0f, Classification::ZoneBased},
+      {3, -2.0f, Classification::ZoneBased},
+      {3, std::nanf(""), Classification::ZoneBased},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classificationFor(c.levels, withMachiningOrder(c.order)), c.expected) << c.levels << " " << c.order;
+  }
+  // The record contour file forces the level order on any number of levels.
+  ToolParameterSet forced = withMachiningOrder(1.0f);
+  forced.forceLevelBasedMachiningOrder();
+  EXPECT_EQ(classificationFor(7, forced), Classification::LevelBased);
+}
+
+TEST(Classification, ProgressLines) {
+  EXPECT_EQ(std::string(classificationLine(Classification::LevelBased)), " LEVEL-BASED POCKET CLASSIFICATION...\n");
+  EXPECT_EQ(std::string(classificationLine(Classification::ZoneBased)), " ZONE-BASED POCKET CLASSIFICATION...\n");
+}
+
+}  // namespace
+}  // namespace pc
