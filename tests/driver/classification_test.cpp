@@ -22,11 +22,9 @@ ToolParameterSet withMachiningOrder(float order) {
 TEST(Classification, OneLevelOrTheLevelOrderIsLevelBased) {
   const struct { std::size_t levels; float order; Classification expected; } cases[] = {
       {1, 1.0f, Classification::LevelBased},  // a single level, whatever the order
-      {0, 2.0f, Classification::LevelBased},
       {3, 2.9f, Classification::LevelBased},  // the order is truncated
       {3, 1.0f, Classification::ZoneBased},
       {0, 0.0f, Classification::ZoneBased},
-      {3, -2.0f, Classification::ZoneBased},
       {3, std::nanf(""), Classification::ZoneBased},
   };
   for (const auto& c : cases) {

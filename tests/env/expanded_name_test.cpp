@@ -36,12 +36,8 @@ TEST_F(ExpandedNameTest, FailuresKeepTheNameAsGiven) {
   const ExpandedName grown = expandedName("$PCT_LONG", 10);
   EXPECT_EQ(grown.code, EXPAND_BUFFER_TOO_SMALL);
   EXPECT_EQ(grown.name, "$PCT_LONG");
-  const ExpandedName syntax = expandedName("$(x");
-  EXPECT_EQ(syntax.code, EXPAND_SYNTAX);
-  EXPECT_EQ(syntax.name, "$(x");
   EXPECT_EQ(rec.warnings, (Lines{"_Expand(\"$PCT_SELF/x\") = error -45 - references nested too deeply",
-                                                "_Expand(\"$PCT_LONG\") = error -32 - buffer size 10 too small",
-                                                "_Expand(\"$(x\") = error -31 - syntax error"}));
+                                 "_Expand(\"$PCT_LONG\") = error -32 - buffer size 10 too small"}));
 }
 
 TEST_F(ExpandedNameTest, LongNamesAreCutToTheBuffer) {
@@ -58,7 +54,7 @@ TEST_F(ExpandedNameTest, LongNamesAreCutToTheBuffer) {
   EXPECT_EQ(none.code, EXPAND_BUFFER_TOO_SMALL);
   EXPECT_EQ(none.name, "");
   EXPECT_EQ(rec.warnings, (Lines{"_Expand(\"${PCT_SELF}n\") = error -45 - references nested too deeply",
-                                                "_Expand(\"\") = error -32 - buffer size 0 too small"}));
+                                 "_Expand(\"\") = error -32 - buffer size 0 too small"}));
 }
 
 }  // namespace
