@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "pockets/level_tree.h"
 #include "pockets/model_allocation.h"
 
 namespace pc {
@@ -177,8 +178,8 @@ void ChainIndex::append(ContourNode* node) {
   if (size_ == capacity_) {
     if (capacity_ > std::numeric_limits<std::int32_t>::max() / 2) modelAllocationFailure();
     const std::int32_t grown = std::max<std::int32_t>(16, capacity_ * 2);
-    std::unique_ptr<ChainEntry[]> block(new (std::nothrow) ChainEntry[static_cast<std::size_t>(grown)]);
-    if (!block) modelAllocationFailure();
+    std::unique_ptr<ChainEntry[]> block =
+        makeBlockOrReport<ChainEntry>(kPocketModelSource, static_cast<std::size_t>(grown));
     std::copy(entries_.get(), entries_.get() + size_, block.get());
     entries_ = std::move(block);
     capacity_ = grown;
@@ -213,9 +214,8 @@ void ChainIndex::remove(const std::int32_t* indices, std::int32_t count) {
   gridded_ = 0;
 }
 
-ChainIndex* ChainIndex::fromLinks(ContourNode* head) {
-  ChainIndex* index = new (std::nothrow) ChainIndex;
-  if (index == nullptr) modelAllocationFailure();
+std::unique_ptr<ChainIndex> ChainIndex::fromLinks(ContourNode* head) {
+  std::unique_ptr<ChainIndex> index = makeOrReport<ChainIndex>(kPocketModelSource);
   for (ContourNode* node = head; node != nullptr; node = node->nextSibling) index->append(node);
   return index;
 }

@@ -13,9 +13,10 @@
 
 #include "contours/point.h"
 #include "contours/zcontour.h"
-#include "pockets/level_tree.h"
 
 namespace pc {
+
+struct ContourNode;
 
 struct ChainEntry {
   float xmin;
@@ -33,7 +34,7 @@ class ChainIndex {
   ChainIndex& operator=(const ChainIndex&) = delete;
 
   // The chain starting at `head`, read through its links (empty for null).
-  static ChainIndex* fromLinks(ContourNode* head);
+  static std::unique_ptr<ChainIndex> fromLinks(ContourNode* head);
 
   std::int32_t size() const { return size_; }
   const ChainEntry& operator[](std::int32_t i) const { return entries_[i]; }

@@ -39,11 +39,11 @@ bool contourInContour(const ZContour& a, const ZContour& b) {
   return sampleVote(a, [&b](Point p) { return pointInContour(p, b); });
 }
 
-int contourRelation(const ZContour& a, const ZContour& b) {
-  if (b.xmin > a.xmax || b.ymin > a.ymax || a.xmin > b.xmax || a.ymin > b.ymax) return 0;
-  if (contourInContour(a, b)) return 1;
-  if (contourInContour(b, a)) return 2;
-  return 0;
+Relation contourRelation(const ZContour& a, const ZContour& b) {
+  if (b.xmin > a.xmax || b.ymin > a.ymax || a.xmin > b.xmax || a.ymin > b.ymax) return Relation::Apart;
+  if (contourInContour(a, b)) return Relation::Inside;
+  if (contourInContour(b, a)) return Relation::Encloses;
+  return Relation::Apart;
 }
 
 Point centroid(const ZContour& c) {

@@ -71,8 +71,14 @@ bool sampleVote(const ZContour& a, Inside inside) {
   return votes >= n - votes;
 }
 
-// 0: apart, 1: a inside b, 2: b inside a.
-int contourRelation(const ZContour& a, const ZContour& b);
+// How two contours of a level lie to each other, as the containment tree
+// files them. Contours that cross or touch without one holding the other's
+// vertices count as apart.
+enum class Relation { Apart, Inside, Encloses };
+
+// Apart, Inside (a inside b) or Encloses (b inside a); `a` is tested inside
+// `b` first.
+Relation contourRelation(const ZContour& a, const ZContour& b);
 
 // Mean of all stored points, the closing point included.
 Point centroid(const ZContour& c);

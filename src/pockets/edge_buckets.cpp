@@ -5,6 +5,7 @@
 #include <new>
 
 #include "pockets/contour_geometry.h"
+#include "pockets/model_allocation.h"
 
 namespace pc {
 
@@ -36,8 +37,7 @@ std::unique_ptr<EdgeBuckets> EdgeBuckets::build(const ZContour& contour) {
   for (std::int32_t i = 0; i < n; ++i) {
     if (!std::isfinite(contour.points[i].x) || !std::isfinite(contour.points[i].y)) return nullptr;
   }
-  std::unique_ptr<EdgeBuckets> index(new (std::nothrow) EdgeBuckets);
-  if (!index) return nullptr;
+  std::unique_ptr<EdgeBuckets> index = makeOrReport<EdgeBuckets>(kPocketModelSource, Key{});
   index->slabs_ = std::clamp((n - 1) / kEdgesPerSlab, 1, kMaxSlabs);
   index->y0_ = ymin;
   index->scale_ = static_cast<double>(index->slabs_) / (ymax - ymin);

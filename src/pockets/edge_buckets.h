@@ -13,6 +13,10 @@
 namespace pc {
 
 class EdgeBuckets {
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   // Contours below this size are tested edge by edge.
   static constexpr std::int32_t kMinPoints = 64;
@@ -25,8 +29,10 @@ class EdgeBuckets {
   // pointInContour(p, contour) for the contour the index was built from.
   bool contains(Point p, const ZContour& contour) const;
 
+  // Made by build only (the key is private): an index is never left half filled.
+  explicit EdgeBuckets(Key) {}
+
  private:
-  EdgeBuckets() = default;
   std::int32_t slabOf(double y) const;
 
   double y0_ = 0.0;

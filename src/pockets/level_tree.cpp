@@ -5,7 +5,7 @@
 // stack. Each long sibling chain has a compact copy (ChainIndex) that the
 // scans run over; the links stay the model's structure and the copies are
 // kept in step with them.
-#include <new>
+#include <memory>
 #include <utility>
 
 #include "pockets/level_tree.h"
@@ -20,10 +20,10 @@ namespace pc {
 namespace {
 
 void releaseTree(ZLevel& level) {
-  deleteChain(level.root, [](ContourNode& node) { releaseSearchAids(node); });
+  // Each node takes its search aids with it.
+  deleteChain(level.root, [](ContourNode&) {});
   level.root = nullptr;
-  delete level.rootChain;
-  level.rootChain = nullptr;
+  level.rootChain.reset();
 }
 
 // The node after `node` in pre-order, with the change of depth.
@@ -49,26 +49,26 @@ ContourNode*& headLink(ZLevel& level, ContourNode* parent) {
   return parent != nullptr ? parent->firstChild : level.root;
 }
 
-ChainIndex*& chainSlot(ZLevel& level, ContourNode* parent) {
+std::unique_ptr<ChainIndex>& chainSlot(ZLevel& level, ContourNode* parent) {
   return parent != nullptr ? parent->childChain : level.rootChain;
 }
 
 // The chain's compact copy, made from its links once the chain is long
 // enough to pay for it; nullptr for a chain to scan through its links.
 ChainIndex* chainOf(ZLevel& level, ContourNode* parent) {
-  ChainIndex*& slot = chainSlot(level, parent);
-  if (slot != nullptr) return slot;
+  std::unique_ptr<ChainIndex>& slot = chainSlot(level, parent);
+  if (slot) return slot.get();
   ContourNode* head = headLink(level, parent);
   std::int32_t length = 0;
   for (ContourNode* n = head; n != nullptr && length < kIndexedChainLength; n = n->nextSibling) ++length;
   if (length >= kIndexedChainLength) slot = ChainIndex::fromLinks(head);
-  return slot;
+  return slot.get();
 }
 
 // Where the walk down the tree stopped in one chain: the first sibling
 // related to the new node, or the chain's end.
 struct ChainStop {
-  int relation = 0;
+  Relation relation = Relation::Apart;
   ContourNode* sibling = nullptr;   // the related sibling
   std::int32_t index = -1;          // its index in the chain's copy, if any
   ContourNode** end = nullptr;      // the chain's last link when none is related
@@ -79,7 +79,7 @@ ChainStop firstRelated(ZLevel& level, ContourNode* parent, ContourNode& node) {
   if (ChainIndex* chain = chainOf(level, parent)) {
     const std::int32_t i = chain->firstNotApart(*node.contour, 0, [&](std::int32_t k) {
       stop.relation = nodeRelation(node, *(*chain)[k].node);
-      return stop.relation != 0;
+      return stop.relation != Relation::Apart;
     });
     if (i < chain->size()) {
       stop.sibling = (*chain)[i].node;
@@ -92,7 +92,7 @@ ChainStop firstRelated(ZLevel& level, ContourNode* parent, ContourNode& node) {
   ContourNode** link = &headLink(level, parent);
   for (; *link != nullptr; link = &(*link)->nextSibling) {
     stop.relation = nodeRelation(node, **link);
-    if (stop.relation != 0) {
+    if (stop.relation != Relation::Apart) {
       stop.sibling = *link;
       return stop;
     }
@@ -117,7 +117,7 @@ void insertAbove(ZLevel& level, ContourNode* parent, ContourNode* x, ContourNode
   ContourNode** movedTail = &node->nextSibling;
   while (following != nullptr) {
     ContourNode* next = following->nextSibling;
-    if (nodeRelation(*node, *following) != 0) {
+    if (nodeRelation(*node, *following) != Relation::Apart) {
       following->parent = node;
       *keptTail = following;
       keptTail = &following->nextSibling;
@@ -146,7 +146,7 @@ void insertAboveIndexed(ZLevel& level, ContourNode* parent, ChainIndex& chain, s
 
   CheckedArray<std::int32_t> kept(0, 64);
   chain.firstNotApart(*node->contour, at + 1, [&](std::int32_t k) {
-    if (nodeRelation(*node, *chain[k].node) != 0) kept.append(k);
+    if (nodeRelation(*node, *chain[k].node) != Relation::Apart) kept.append(k);
     return false;
   });
   // Unlink the related followers from the chain, in order, and hang them
@@ -175,14 +175,14 @@ void insertAboveIndexed(ZLevel& level, ContourNode* parent, ChainIndex& chain, s
 ZLevel::ZLevel(ZLevel&& other) noexcept
     : root(std::exchange(other.root, nullptr)),
       outerCache(std::move(other.outerCache)),
-      rootChain(std::exchange(other.rootChain, nullptr)) {}
+      rootChain(std::move(other.rootChain)) {}
 
 ZLevel& ZLevel::operator=(ZLevel&& other) noexcept {
   if (this != &other) {
     releaseTree(*this);
     root = std::exchange(other.root, nullptr);
     outerCache = std::move(other.outerCache);
-    rootChain = std::exchange(other.rootChain, nullptr);
+    rootChain = std::move(other.rootChain);
   }
   return *this;
 }
@@ -200,8 +200,7 @@ void addContourToLevel(ZLevel& level, ZContour* contour) {
   if (contour == nullptr) return;
   // The node exists from the start so that its contour can carry an edge
   // index while it is tested as the container of others.
-  ContourNode* node = new (std::nothrow) ContourNode;
-  if (node == nullptr) modelAllocationFailure();
+  ContourNode* node = makeOrReport<ContourNode>(kPocketModelSource).release();  // owned by the level
   node->contour = contour;
 
   // Walk down from the top-level chain: the first sibling related to the new
@@ -209,9 +208,9 @@ void addContourToLevel(ZLevel& level, ZContour* contour) {
   ContourNode* parent = nullptr;
   for (;;) {
     const ChainStop stop = firstRelated(level, parent, *node);
-    if (stop.relation == 1) {
+    if (stop.relation == Relation::Inside) {
       parent = stop.sibling;
-    } else if (stop.relation == 2) {
+    } else if (stop.relation == Relation::Encloses) {
       if (stop.index >= 0) {
         insertAboveIndexed(level, parent, *chainSlot(level, parent), stop.index, node);
       } else {
@@ -221,7 +220,7 @@ void addContourToLevel(ZLevel& level, ZContour* contour) {
     } else {
       node->parent = parent;
       *stop.end = node;
-      if (ChainIndex* chain = chainSlot(level, parent)) chain->append(node);
+      if (ChainIndex* chain = chainSlot(level, parent).get()) chain->append(node);
       return;
     }
   }
@@ -251,8 +250,7 @@ ContourNode* deepestNodeHolding(ZLevel& level, Point p) {
 
 CheckedArray<ContourNode*>& outerNodes(ZLevel& level) {
   if (!level.outerCache) {
-    level.outerCache.reset(new (std::nothrow) CheckedArray<ContourNode*>(nodeCount(level), 100));
-    if (!level.outerCache) modelAllocationFailure();
+    level.outerCache = makeOrReport<CheckedArray<ContourNode*>>(kPocketModelSource, nodeCount(level), 100);
   } else {
     level.outerCache->reset();
   }

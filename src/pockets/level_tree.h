@@ -9,12 +9,12 @@
 #include "base/checked_array.h"
 #include "contours/point.h"
 #include "contours/zcontour.h"
+#include "pockets/chain_index.h"
+#include "pockets/edge_buckets.h"
 
 namespace pc {
 
 struct Pocket;
-class EdgeBuckets;
-class ChainIndex;
 
 // One contour in its level's containment tree. Even depth: the outer contour
 // of a region; odd depth: an island of its parent's region.
@@ -31,8 +31,8 @@ struct ContourNode {
   // contour's edges (built for big contours once they are tested often) and
   // a compact copy of the child chain (kept in step by addContourToLevel).
   std::int32_t edgeTests = 0;
-  EdgeBuckets* edgeBuckets = nullptr;
-  ChainIndex* childChain = nullptr;
+  std::unique_ptr<EdgeBuckets> edgeBuckets{};
+  std::unique_ptr<ChainIndex> childChain{};
 };
 
 // One run of consecutive contours with exactly equal Z. Owns its nodes.
@@ -41,7 +41,7 @@ struct ContourNode {
 struct ZLevel {
   ContourNode* root = nullptr;
   std::unique_ptr<CheckedArray<ContourNode*>> outerCache;
-  ChainIndex* rootChain = nullptr;  // compact copy of the top-level chain, owned
+  std::unique_ptr<ChainIndex> rootChain;  // compact copy of the top-level chain
 
   ZLevel() = default;
   ZLevel(ZLevel&& other) noexcept;

@@ -1,6 +1,5 @@
 #include "pockets/node_geometry.h"
 
-#include "pockets/chain_index.h"
 #include "pockets/contour_geometry.h"
 #include "pockets/edge_buckets.h"
 
@@ -17,28 +16,20 @@ bool pointInNode(Point p, ContourNode& node) {
   if (node.edgeTests <= kTestsBeforeIndex) {
     ++node.edgeTests;
     if (node.edgeTests > kTestsBeforeIndex && c.pointCount >= EdgeBuckets::kMinPoints) {
-      node.edgeBuckets = EdgeBuckets::build(c).release();
+      node.edgeBuckets = EdgeBuckets::build(c);
     }
   }
-  if (node.edgeBuckets != nullptr) return node.edgeBuckets->contains(p, c);
+  if (node.edgeBuckets) return node.edgeBuckets->contains(p, c);
   return pointInContour(p, c);
 }
 
-int nodeRelation(ContourNode& a, ContourNode& b) {
+Relation nodeRelation(ContourNode& a, ContourNode& b) {
   const ZContour& ca = *a.contour;
   const ZContour& cb = *b.contour;
-  if (cb.xmin > ca.xmax || cb.ymin > ca.ymax || ca.xmin > cb.xmax || ca.ymin > cb.ymax) return 0;
-  if (sampleVote(ca, [&b](Point p) { return pointInNode(p, b); })) return 1;
-  if (sampleVote(cb, [&a](Point p) { return pointInNode(p, a); })) return 2;
-  return 0;
-}
-
-void releaseSearchAids(ContourNode& node) {
-  delete node.edgeBuckets;
-  node.edgeBuckets = nullptr;
-  node.edgeTests = 0;
-  delete node.childChain;
-  node.childChain = nullptr;
+  if (cb.xmin > ca.xmax || cb.ymin > ca.ymax || ca.xmin > cb.xmax || ca.ymin > cb.ymax) return Relation::Apart;
+  if (sampleVote(ca, [&b](Point p) { return pointInNode(p, b); })) return Relation::Inside;
+  if (sampleVote(cb, [&a](Point p) { return pointInNode(p, a); })) return Relation::Encloses;
+  return Relation::Apart;
 }
 
 }  // namespace pc

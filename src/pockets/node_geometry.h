@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contours/point.h"
+#include "pockets/contour_geometry.h"
 #include "pockets/level_tree.h"
 
 namespace pc {
@@ -12,9 +13,6 @@ namespace pc {
 bool pointInNode(Point p, ContourNode& node);
 
 // contourRelation(*a.contour, *b.contour).
-int nodeRelation(ContourNode& a, ContourNode& b);
-
-// Releases the node's search aids.
-void releaseSearchAids(ContourNode& node);
+Relation nodeRelation(ContourNode& a, ContourNode& b);
 
 }  // namespace pc

@@ -2,8 +2,6 @@
 // interior point, from the deepest level up to level 0, into the forest.
 #include "pockets/pocket_building.h"
 
-#include <new>
-
 #include "pockets/contour_geometry.h"
 #include "pockets/model_allocation.h"
 #include "pockets/pocket_walk.h"
@@ -13,8 +11,7 @@ namespace pc {
 namespace {
 
 Pocket* makePocket(ContourNode& node) {
-  Pocket* pocket = new (std::nothrow) Pocket;
-  if (pocket == nullptr) modelAllocationFailure();
+  Pocket* pocket = makeOrReport<Pocket>(kPocketModelSource).release();  // owned by the forest
   pocket->node = &node;
   node.pocket = pocket;
   node.taken = true;
@@ -39,8 +36,7 @@ void appendRoot(Pocket**& tail, Pocket* root) {
 // contours directly inside it.
 bool regionPoint(PocketForest& forest, const ContourNode& outer, Point& point) {
   if (!forest.regionContours) {
-    forest.regionContours.reset(new (std::nothrow) CheckedArray<ZContour*>(1000, 1000));
-    if (!forest.regionContours) modelAllocationFailure();
+    forest.regionContours = makeOrReport<CheckedArray<ZContour*>>(kPocketModelSource, 1000, 1000);
   }
   CheckedArray<ZContour*>& contours = *forest.regionContours;
   contours.reset();

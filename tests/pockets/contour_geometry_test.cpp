@@ -58,16 +58,16 @@ TEST(ContourRelation, BoxesFirstThenVotesBothWays) {
   Contours set;
   const ZContour& big = *set.box(0, 0, 10, 10);
   const ZContour& small = *set.box(2, 2, 4, 4);
-  EXPECT_EQ(contourRelation(small, big), 1);
-  EXPECT_EQ(contourRelation(big, small), 2);
+  EXPECT_EQ(contourRelation(small, big), Relation::Inside);
+  EXPECT_EQ(contourRelation(big, small), Relation::Encloses);
   // An identical copy votes with its boundary: only (0, 10) counts inside.
-  EXPECT_EQ(contourRelation(*set.box(0, 0, 10, 10), big), 0);
+  EXPECT_EQ(contourRelation(*set.box(0, 0, 10, 10), big), Relation::Apart);
   // Touching boxes go on to the vote: a sliver on the left side is inside.
-  EXPECT_EQ(contourRelation(*set.add({{0, 2}, {0, 8}, {0, 5}, {0, 2}}), big), 1);
+  EXPECT_EQ(contourRelation(*set.add({{0, 2}, {0, 8}, {0, 5}, {0, 2}}), big), Relation::Inside);
   // Apart boxes decide before any edge is looked at.
   const ZContour fake{small.points, small.pointCount, 11, 12, small.ymin, small.ymax};
-  EXPECT_EQ(contourRelation(fake, big), 0);
-  EXPECT_EQ(contourRelation(big, fake), 0);
+  EXPECT_EQ(contourRelation(fake, big), Relation::Apart);
+  EXPECT_EQ(contourRelation(big, fake), Relation::Apart);
 }
 
 TEST(Centroid, MeanOfAllStoredPointsSummedInDouble) {

@@ -20,9 +20,9 @@ namespace {
 // The containment tree built as defined, over plain links only.
 void plainInsert(std::deque<ContourNode>& store, ContourNode** link, ZContour* c) {
   while (ContourNode* x = *link) {
-    const int r = contourRelation(*c, *x->contour);
-    if (r != 2) {
-      link = r == 0 ? &x->nextSibling : &x->firstChild;
+    const Relation r = contourRelation(*c, *x->contour);
+    if (r != Relation::Encloses) {
+      link = r == Relation::Apart ? &x->nextSibling : &x->firstChild;
       continue;
     }
     // c takes x's place: x's related followers join x under c, the others
@@ -31,7 +31,7 @@ void plainInsert(std::deque<ContourNode>& store, ContourNode** link, ZContour* c
     ContourNode** tails[2] = {&n->nextSibling, &x->nextSibling};
     for (ContourNode* y = std::exchange(x->nextSibling, nullptr); y != nullptr;
          y = std::exchange(y->nextSibling, nullptr)) {
-      ContourNode**& tail = tails[contourRelation(*c, *y->contour) != 0 ? 1 : 0];
+      ContourNode**& tail = tails[contourRelation(*c, *y->contour) != Relation::Apart ? 1 : 0];
       *tail = y;
       tail = &y->nextSibling;
     }
@@ -117,7 +117,6 @@ TEST(Differential, EdgeBucketsAnswerAsThePlainTest) {
   }
   EXPECT_NE(node.edgeBuckets, nullptr);  // built once the node was tested often
   EXPECT_GT(inside, 4000);
-  releaseSearchAids(node);
 }
 
 TEST(Differential, GridPathMatchesTheScan) {
