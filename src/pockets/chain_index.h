@@ -66,7 +66,7 @@ class ChainIndex {
   }
 
  private:
-  struct Grid;
+  struct Filing;  // the boxes filed in a uniform grid
 
   // Fill scratch_ with the ascending indices that may pass the box test and
   // return their number, or -1 when every entry has to be looked at. The
@@ -95,7 +95,7 @@ class ChainIndex {
   std::int32_t size_ = 0;
   std::int32_t capacity_ = 0;
   std::unique_ptr<ChainEntry[]> entries_;
-  std::unique_ptr<Grid> grid_;
+  std::unique_ptr<Filing> filing_;
   std::int32_t gridded_ = 0;  // chain length at the grid's last build
   std::unique_ptr<std::int32_t[]> scratch_;
   std::int64_t scratchCapacity_ = 0;

@@ -1,0 +1,71 @@
+// The uniform grid shared by the chain index and the nearest path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "pockets/uniform_grid.h"
+
+namespace pc {
+namespace {
+
+std::vector<std::int32_t> idsIn(const UniformGrid& grid, std::size_t cell) {
+  std::vector<std::int32_t> ids;
+  grid.forEachIn(cell, [&](std::int32_t id) { ids.push_back(id); });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST(UniformGrid, CellsFollowTheShapeAndClampEverythingBeyondIt) {
+  UniformGrid grid;
+  // About 8 cells over a 4:1 rectangle: sqrt(32) rounds to 6 columns, 8 / 6
+  // to one row.
+  ASSERT_TRUE(grid.layOut(0, 0, 40, 10, 8));
+  EXPECT_EQ(grid.columns(), 6);
+  EXPECT_EQ(grid.rows(), 1);
+  EXPECT_EQ(grid.column(-5), 0);
+  EXPECT_EQ(grid.column(6.66), 0);
+  EXPECT_EQ(grid.column(6.67), 1);
+  EXPECT_EQ(grid.column(40), 5);
+  EXPECT_EQ(grid.column(1e30), 5);
+  EXPECT_EQ(grid.column(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_DOUBLE_EQ(grid.columnStart(3), 20.0);
+  // A flat rectangle has one row, every height in it.
+  ASSERT_TRUE(grid.layOut(0, 5, 10, 5, 4));
+  EXPECT_EQ(grid.columns(), 4);
+  EXPECT_EQ(grid.rows(), 1);
+  EXPECT_EQ(grid.row(-1e9), 0);
+  EXPECT_EQ(grid.row(1e9), 0);
+  EXPECT_DOUBLE_EQ(grid.rowStart(0), 5.0);
+  // Around a single point every coordinate is in the first cell.
+  ASSERT_TRUE(grid.layOut(3, 3, 3, 3, 100));
+  EXPECT_EQ(grid.cellOf(-7, 1e20), 0u);
+  EXPECT_EQ(grid.cellOf(3, 3), 0u);
+}
+
+TEST(UniformGrid, BoxesFiledInEveryCellTheyMeetAndPointsTakenOut) {
+  UniformGrid grid;
+  ASSERT_TRUE(grid.layOut(0, 0, 30, 30, 9));
+  ASSERT_EQ(grid.columns(), 3);
+  ASSERT_EQ(grid.rows(), 3);
+  ASSERT_TRUE(grid.file(7, 0, 1, 1, 2));  // columns 0-1, rows 1-2
+  ASSERT_TRUE(grid.file(2, 1, 1, 1, 1));
+  ASSERT_TRUE(grid.file(5, 1, 1, 1, 1));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{2, 5, 7}));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(0, 2)), (std::vector<std::int32_t>{7}));
+  EXPECT_EQ(grid.countIn(grid.cellAt(2, 2)), 0);
+  EXPECT_EQ(grid.cellOf(15, 25), grid.cellAt(1, 2));
+  grid.takeOut(grid.cellAt(1, 1), 5);
+  grid.takeOut(grid.cellAt(1, 1), 9);  // not there: nothing changes
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{2, 7}));
+  EXPECT_EQ(grid.countIn(grid.cellAt(1, 1)), 2);
+  // Laid out again, the grid is empty.
+  ASSERT_TRUE(grid.layOut(0, 0, 30, 30, 9));
+  EXPECT_TRUE(idsIn(grid, grid.cellAt(1, 1)).empty());
+  EXPECT_EQ(grid.countIn(grid.cellAt(1, 1)), 0);
+}
+
+}  // namespace
+}  // namespace pc
