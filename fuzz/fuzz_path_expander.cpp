@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string terminated(name.substr(0, name.find('\0')));
   std::array<char, 512> out;
   pc::expandName(terminated.c_str(), out.data(), out.size());
-  terminated.resize(std::min<std::size_t>(terminated.size(), 511));
-  std::array<char, 512> inPlace{};
-  terminated.copy(inPlace.data(), terminated.size());
-  pc::expandNameInPlace(inPlace.data(), inPlace.size());
+  // The name as a value, the buffer size the callers use and a small one.
+  pc::expandedName(name);
+  pc::expandedName(name, 16);
   return 0;
 }
