@@ -3,7 +3,7 @@
 // records end the contours.
 //
 // Record layout, inside the unformatted framing of the record runtime
-// (fileio/record_runtime.cpp):
+// (fileio/record_runtime.h):
 //
 //   offset in data  size  type                            meaning
 //   0               4     float32, little-endian          x
@@ -11,7 +11,9 @@
 //   8               4     float32, little-endian          z
 //
 // No header, no trailer record. A longer record yields its first 12 bytes;
-// a shorter one is a failed read.
+// a shorter one is a failed read. The smallest worked example, one record of
+// the point (1, 2, 3) with its framing (20 bytes):
+//   0c 00 00 00  00 00 80 3f  00 00 00 40  00 00 40 40  0c 00 00 00
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Reading an unformatted sequential file record by record, with the offset
 // and number of each record, for tools that show or check such files. The
-// framing is that of the record runtime (record_runtime.cpp): a little-endian
+// framing is that of the record runtime (record_runtime.h): a little-endian
 // int32 byte count n, n bytes of data, n again.
 #pragma once
 

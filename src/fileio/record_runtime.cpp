@@ -1,20 +1,7 @@
 // The record I/O runtime: a process-wide table of numbered units, each a file
 // read and written through one large buffer so that a record costs a few
-// memory moves, not a system call.
-//
-// Unformatted sequential file: a sequence of records, nothing before the
-// first and nothing after the last. One record of n data bytes:
-//
-//   offset  size  type                          meaning
-//   0       4     int32, little-endian          n, the byte count of the data
-//   4       n     bytes                         the record's data
-//   4 + n   4     int32, little-endian          n again
-//
-// A count that is negative, or whose trailer differs, is damaged framing. The
-// numbers inside the data are the callers' business (little-endian as well).
-//
-// Formatted sequential file: one record per line, ended by "\n" (a "\r\n"
-// written elsewhere is read as the same line end).
+// memory moves, not a system call. The two file forms are laid out in
+// record_runtime.h.
 //
 // Positioning follows sequential-file rules: a write makes its record the
 // last one of the file (anything after it is cut off), a read that meets the

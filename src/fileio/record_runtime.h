@@ -2,6 +2,22 @@
 // by small unit numbers, formatted (text records, one per line) or
 // unformatted (binary records framed by their byte count).
 //
+// Unformatted sequential file: a sequence of records, nothing before the
+// first and nothing after the last. One record of n data bytes:
+//
+//   offset  size  type                          meaning
+//   0       4     int32, little-endian          n, the byte count of the data
+//   4       n     bytes                         the record's data
+//   4 + n   4     int32, little-endian          n again
+//
+// A count that is negative, or whose trailer differs, is damaged framing. The
+// numbers inside the data are the callers' business (little-endian as well).
+// The smallest record with data, the int32 7 (12 bytes):
+//   04 00 00 00  07 00 00 00  04 00 00 00
+//
+// Formatted sequential file: one record per line, ended by "\n" (a "\r\n"
+// written elsewhere is read as the same line end).
+//
 // Statuses: 0 success, -1 end of file, a positive value for an error.
 #pragma once
 

@@ -26,6 +26,19 @@
 //
 // Level list after the index: one int32 level number per index entry.
 //
+// The smallest worked example, one level of one closed contour (1, 2),
+// (3, 2), (3, 4), (1, 2) at Z 7.5: its separator and its four points (168
+// bytes):
+//   0     01 00 00 00  05 00 00 00  01 00 00 00                header
+//   12    00 00 00 00 00 00 00 00  00 00 00 00 f0 69 f8 40  00 00 00 00 f0 69 f8 40
+//   36    01 00 00 00 00 00 00 00  00 00 00 00 00 00 f0 3f  00 00 00 00 00 00 00 40
+//   60    01 00 00 00 00 00 00 00  00 00 00 00 00 00 08 40  00 00 00 00 00 00 00 40
+//   84    01 00 00 00 00 00 00 00  00 00 00 00 00 00 08 40  00 00 00 00 00 00 10 40
+//   108   01 00 00 00 00 00 00 00  00 00 00 00 00 00 f0 3f  00 00 00 00 00 00 00 40
+//   132   00 00 00 00  05 00 00 00  05 00 00 00  0c 00 00 00  05 00 00 00  00 00 00 00
+//         00 00 00 00 00 00 1e 40                              index entry of level 0
+//   164   00 00 00 00                                          level list
+//
 // A level whose records could not be written gets no index entry but still
 // counts in R, so every offset stays that of a complete file; the next level
 // is written at its own offset.

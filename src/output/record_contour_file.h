@@ -13,6 +13,11 @@
 //   12      4     int32    -1003             -1001
 //   16      2     int16    1                 0
 //
+// The smallest worked example, a separator record and one point record of
+// (1, 2) in a pocket at Z 3, each with its framing (26 bytes a record):
+//   12 00 00 00  80 4f c3 47  80 4f c3 47  80 4f c3 47  17 fc ff ff  00 00  12 00 00 00
+//   12 00 00 00  00 00 80 3f  00 00 00 40  00 00 40 40  15 fc ff ff  01 00  12 00 00 00
+//
 // There is no pocket-end record: the outer contour, the islands and the next
 // pocket all follow one another, each opened by a separator record.
 #pragma once

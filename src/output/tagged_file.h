@@ -15,6 +15,8 @@
 //   f      a float32                                         1 + 4
 //
 // Integer fields of values outside the int32 range saturate; NaN gives 0.
+// The smallest worked example, the mark and one 'd' record of 5 (9 bytes):
+//   00 01 00 00  64 05 00 00 00
 //
 // The contour file of the default mode holds, per pocket: 'n' (Z as float,
 // Z truncated), then for each contour (outer first, then the islands) one 'p'

@@ -1,22 +1,6 @@
 // The program version, read back from the version section that the build
-// places in the executable (cmake/VersionInfo.cmake writes it). On Windows
-// the build writes a real version resource instead, which the platform layer
-// reads through the system; what follows is the layout of our own section.
-//
-// The executable is an ELF file; the section is found by its name,
-// ".pcversion", through the section header table. Its contents, all numbers
-// in the byte order of the ELF file:
-//
-// | offset | size | type       | meaning                                        |
-// |--------|------|------------|------------------------------------------------|
-// | 0      | 52   | 13 x u32   | fixed version block, fields in the order of    |
-// |        |      |            | FixedVersionInfo; signature 0xFEEF04BD          |
-// | 52     | 2    | u16        | language of the strings (0x0409)               |
-// | 54     | 2    | u16        | code page of the strings (1200)                |
-// | 56     | n    | char       | pairs "name\0value\0", ended by an empty name  |
-// |        |      |            | ("\0") or by the end of the section            |
-//
-// Only the twelve predefined names are taken from the string pairs.
+// places in the executable (cmake/VersionInfo.cmake writes it).
+// The layout of our own section is in program_version.h.
 #include "tool/program_version.h"
 
 #include <algorithm>

@@ -1,4 +1,29 @@
 // The program's own version, read at run time from its executable file.
+// On Windows the build writes a real version resource, which the platform
+// layer reads through the system; elsewhere the build places a version
+// section of its own in the executable (cmake/VersionInfo.cmake).
+//
+// The executable is an ELF file; the section is found by its name,
+// ".pcversion", through the section header table. Its contents, all numbers
+// in the byte order of the ELF file:
+//
+// | offset | size | type       | meaning                                        |
+// |--------|------|------------|------------------------------------------------|
+// | 0      | 52   | 13 x u32   | fixed version block, fields in the order of    |
+// |        |      |            | FixedVersionInfo; signature 0xFEEF04BD          |
+// | 52     | 2    | u16        | language of the strings (0x0409)               |
+// | 54     | 2    | u16        | code page of the strings (1200)                |
+// | 56     | n    | char       | pairs "name\0value\0", ended by an empty name  |
+// |        |      |            | ("\0") or by the end of the section            |
+//
+// Only the twelve predefined names are taken from the string pairs.
+//
+// The smallest section, version 1.0.0.0 and no strings (57 bytes,
+// little-endian):
+//   0     bd 04 ef fe  00 00 01 00  00 00 01 00  00 00 00 00   signature, 1.0, file 1.0 0.0
+//   16    00 00 01 00  00 00 00 00  3f 00 00 00  00 00 00 00   product 1.0 0.0, mask, flags
+//   32    00 00 00 00  01 00 00 00  00 00 00 00  00 00 00 00   system, type 1, subtype, date
+//   48    00 00 00 00  09 04  b0 04  00                        date, 0x0409, 1200, no names
 #pragma once
 
 #include <cstdint>

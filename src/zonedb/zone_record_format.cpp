@@ -1,33 +1,6 @@
 // Decoding of "zone.inf", the record file of the work zone's tool database.
 //
-// All multi-byte numbers are in the byte order of the file, told by the magic:
-// "QZTB" as written means little-endian, "BTZQ" big-endian (every 16-, 32-
-// and 64-bit number is then swapped on reading).
-//
-// File header, 160 bytes:
-//   offset  size  type     meaning
-//   0       4     char[4]  magic "QZTB" (or "BTZQ")
-//   4       4     uint32   reserved for the writers
-//   8       4     uint32   offset of the last record (where an update goes on)
-//   12      4     uint32   offset of the first record (160 in a new file)
-//   16      4     uint32   number of records
-//   20      4     uint32   reserved for the writers
-//   24      128   char[]   text kept by the writers
-//   152     5     byte[5]  flags; the file is readable only when byte 154 != 0
-//   157     3     -        unused
-//
-// Records, one after another from the first record offset to the end of file:
-//   offset  size  type     meaning
-//   0       2     uint16   data length n
-//   2       2     uint16   kept by the writers
-//   4       n     byte[n]  data: format text, NUL, then the field values
-//
-// The format text is a row of 5-character tokens "nnnT " (count, type
-// letter, blank); the values follow without alignment, count items per token:
-//   C char (1)   L logical (1)   W int16 (2)   I int32 (4)
-//   R float32 (4)   D float64 (8)   S length byte (0-255) + that many chars
-// Zone records start with "001C 002C ": a state character ("X"/"x" deleted)
-// and a 2-character type code; the value fields follow.
+// The layout of the file is in zone_record_format.h.
 #include "zonedb/zone_record_format.h"
 
 #include <array>

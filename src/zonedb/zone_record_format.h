@@ -1,6 +1,44 @@
 // The storage format of the zone database "zone.inf": the file header, the
 // record headers, the field formats and the zone item table. Pure decoding
 // over bytes already read; the file walk lives in zone_record_file.h.
+//
+// All multi-byte numbers are in the byte order of the file, told by the magic:
+// "QZTB" as written means little-endian, "BTZQ" big-endian (every 16-, 32-
+// and 64-bit number is then swapped on reading).
+//
+// File header, 160 bytes:
+//   offset  size  type     meaning
+//   0       4     char[4]  magic "QZTB" (or "BTZQ")
+//   4       4     uint32   reserved for the writers
+//   8       4     uint32   offset of the last record (where an update goes on)
+//   12      4     uint32   offset of the first record (160 in a new file)
+//   16      4     uint32   number of records
+//   20      4     uint32   reserved for the writers
+//   24      128   char[]   text kept by the writers
+//   152     5     byte[5]  flags; the file is readable only when byte 154 != 0
+//   157     3     -        unused
+//
+// Records, one after another from the first record offset to the end of file:
+//   offset  size  type     meaning
+//   0       2     uint16   data length n
+//   2       2     uint16   kept by the writers
+//   4       n     byte[n]  data: format text, NUL, then the field values
+//
+// The format text is a row of 5-character tokens "nnnT " (count, type
+// letter, blank); the values follow without alignment, count items per token:
+//   C char (1)   L logical (1)   W int16 (2)   I int32 (4)
+//   R float32 (4)   D float64 (8)   S length byte (0-255) + that many chars
+// Zone records start with "001C 002C ": a state character ("X"/"x" deleted)
+// and a 2-character type code; the value fields follow.
+//
+// The smallest readable file, one zone record "EC" of the value 25.4
+// (187 bytes; the header fields the reader does not use are zero):
+//   0     51 5a 54 42  00 00 00 00  00 00 00 00  a0 00 00 00   "QZTB", first record 160
+//   16    00 (138 bytes)
+//   154   01  00 00 00 00 00                                   readable
+//   160   17 00  00 00                                         data length 23
+//   164   30 30 31 43 20 30 30 32 43 20 30 30 31 52 20 00      "001C 002C 001R ", NUL
+//   180   20 45 43  33 33 cb 41                                state ' ', "EC", 25.4f
 #pragma once
 
 #include <cstddef>

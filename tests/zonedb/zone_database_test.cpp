@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "env/diagnostic_channels.h"
+#include "support/hex_bytes.h"
 #include "support/test_support.h"
 #include "zonedb/zone_database_testing.h"
 #include "zonedb/zone_record_format.h"
@@ -188,6 +189,30 @@ TEST(ZoneQueries, LockInTheWayOfAnExistingDatabaseIsFatal) {
 
   setFatalHandler(previous);
   setLockTimingForTesting({});
+  resetZoneNamesForTesting();
+}
+
+}  // namespace
+}  // namespace pc::zonedb
+
+namespace pc::zonedb {
+namespace {
+
+// The smallest readable file, byte for byte as zone_record_format.h shows it.
+TEST(ZoneDatabaseExample, OneRecordFileGivesItsValue) {
+  test::TempDir dir;
+  test::ScopedEnv zone("TRXZONE", dir.path());
+  resetZoneNamesForTesting();
+  std::string bytes = test::hexBytes("51 5a 54 42  00 00 00 00  00 00 00 00  a0 00 00 00") + std::string(138, '\0') +
+                      test::hexBytes("01  00 00 00 00 00") + test::hexBytes("17 00  00 00") +
+                      test::hexBytes("30 30 31 43 20 30 30 32 43 20 30 30 31 52 20 00") +
+                      test::hexBytes("20 45 43  33 33 cb 41");
+  ASSERT_EQ(bytes.size(), 187u);
+  EXPECT_EQ(bytes, ZoneBytes{}.file({ZoneBytes{}.ec(25.4f)}));
+  test::writeFile(dir.file("zone.inf"), bytes);
+  float value = -7.0f;
+  EXPECT_EQ(zoneRealValue(6, value), 1);
+  EXPECT_EQ(value, 25.4f);
   resetZoneNamesForTesting();
 }
 
