@@ -30,6 +30,7 @@ std::unique_ptr<T[]> block(std::size_t n) {
 struct PointFiling {
   UniformGrid grid;
   double margin = 0.0;  // how far a cell boundary may be off through rounding
+  std::unique_ptr<std::int32_t[]> cells;  // scratch: the cell of each point filed
 
   // Files the points of ids[0 .. n-1] in a fresh grid of about one cell per
   // two points; false when memory is short.
@@ -48,13 +49,14 @@ struct PointFiling {
     // Cell boundaries are known up to rounding far below this.
     margin = 1e-9 * (std::fabs(xmin) + std::fabs(ymin) + (xmax - xmin) + (ymax - ymin));
     if (!grid.layOut(xmin, ymin, xmax, ymax, n / 2.0)) return false;
+    // The first build is the biggest: its scratch serves every later one.
+    if (!cells) cells.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(std::max(n, 1))]);
+    if (!cells) return false;
     for (std::int32_t k = 0; k < n; ++k) {
       const Point& p = points[ids[k]];
-      const std::int32_t c = grid.column(p.x);
-      const std::int32_t r = grid.row(p.y);
-      if (!grid.file(ids[k], c, r, c, r)) return false;
+      cells[k] = static_cast<std::int32_t>(grid.cellOf(p.x, p.y));
     }
-    return true;
+    return grid.fileSorted(ids, cells.get(), n);
   }
 
   void remove(const Point* points, std::int32_t id) { grid.takeOut(grid.cellOf(points[id].x, points[id].y), id); }

@@ -39,9 +39,11 @@ bool UniformGrid::layOut(double xmin, double ymin, double xmax, double ymax, dou
   items_ = 0;
   const std::size_t n = cellCount();
   head_.reset(new (std::nothrow) std::int32_t[n]);
+  tail_.reset(new (std::nothrow) std::int32_t[n]);
   count_.reset(new (std::nothrow) std::int32_t[n]());
-  if (!head_ || !count_) {
+  if (!head_ || !tail_ || !count_) {
     head_.reset();
+    tail_.reset();
     count_.reset();
     columns_ = rows_ = 0;
     return false;
@@ -69,9 +71,16 @@ bool UniformGrid::file(std::int32_t id, std::int32_t c0, std::int32_t r0, std::i
   for (std::int32_t r = r0; r <= r1; ++r) {
     for (std::int32_t c = c0; c <= c1; ++c) {
       const std::size_t cell = cellAt(c, r);
+      // At the end of the cell: ids filed in ascending order stay so, and
+      // the sorts of the chain index's queries find them in order.
       id_[items_] = id;
-      next_[items_] = head_[cell];
-      head_[cell] = items_;
+      next_[items_] = -1;
+      if (head_[cell] < 0) {
+        head_[cell] = items_;
+      } else {
+        next_[tail_[cell]] = items_;
+      }
+      tail_[cell] = items_;
       ++count_[cell];
       ++items_;
     }
@@ -79,10 +88,35 @@ bool UniformGrid::file(std::int32_t id, std::int32_t c0, std::int32_t r0, std::i
   return true;
 }
 
+bool UniformGrid::fileSorted(const std::int32_t* ids, const std::int32_t* cells, std::int32_t n) {
+  if (!reserveItems(items_ + static_cast<std::int64_t>(n))) return false;
+  const std::size_t cellTotal = cellCount();
+  for (std::int32_t k = 0; k < n; ++k) ++count_[cells[k]];
+  // Each cell's run ends where the next one starts; filled from the back so
+  // that the ids keep their given order within a cell.
+  std::int32_t end = items_;
+  for (std::size_t c = 0; c < cellTotal; ++c) head_[c] = end += count_[c];
+  for (std::int32_t k = n - 1; k >= 0; --k) id_[--head_[cells[k]]] = ids[k];
+  for (std::size_t c = 0; c < cellTotal; ++c) {
+    if (count_[c] == 0) {
+      head_[c] = -1;
+      continue;
+    }
+    const std::int32_t last = head_[c] + count_[c] - 1;
+    for (std::int32_t k = head_[c]; k < last; ++k) next_[k] = k + 1;
+    next_[last] = -1;
+    tail_[c] = last;
+  }
+  items_ += n;
+  return true;
+}
+
 void UniformGrid::takeOut(std::size_t cell, std::int32_t id) {
   for (std::int32_t* link = &head_[cell]; *link >= 0; link = &next_[*link]) {
     if (id_[*link] == id) {
-      *link = next_[*link];
+      const std::int32_t taken = *link;
+      *link = next_[taken];
+      if (tail_[cell] == taken) tail_[cell] = link == &head_[cell] ? -1 : static_cast<std::int32_t>(link - next_.get());
       --count_[cell];
       return;
     }

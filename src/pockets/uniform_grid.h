@@ -43,6 +43,11 @@ class UniformGrid {
   // c0 <= c1, r0 <= r1). False, with nothing filed, when memory is short.
   bool file(std::int32_t id, std::int32_t c0, std::int32_t r0, std::int32_t c1, std::int32_t r1);
 
+  // On a grid just laid out: files ids[k] in cell cells[k] for every k, the
+  // ids of a cell side by side so that reading a cell runs through memory in
+  // order. False, with nothing filed, when memory is short.
+  bool fileSorted(const std::int32_t* ids, const std::int32_t* cells, std::int32_t n);
+
   // Takes one filing of `id` out of `cell`; nothing when it is not there.
   void takeOut(std::size_t cell, std::int32_t id);
 
@@ -67,9 +72,9 @@ class UniformGrid {
   double xScale_ = 0.0, yScale_ = 0.0;  // cells per unit; 0 on a zero-sized side
   double cellWidth_ = 0.0, cellHeight_ = 0.0;
   std::int32_t columns_ = 0, rows_ = 0;
-  // Per cell: its first item (-1 when empty) and its number of items; per
+  // Per cell: its first and last item (-1 when empty) and its number of items; per
   // item: the id it files and the cell's next item (-1 at the end).
-  std::unique_ptr<std::int32_t[]> head_, count_;
+  std::unique_ptr<std::int32_t[]> head_, tail_, count_;
   std::unique_ptr<std::int32_t[]> id_, next_;
   std::int32_t items_ = 0;
   std::int32_t itemCapacity_ = 0;

@@ -1,7 +1,6 @@
 // The uniform grid shared by the chain index and the nearest path.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,10 +10,10 @@
 namespace pc {
 namespace {
 
+// The ids of a cell in the order the cell gives them.
 std::vector<std::int32_t> idsIn(const UniformGrid& grid, std::size_t cell) {
   std::vector<std::int32_t> ids;
   grid.forEachIn(cell, [&](std::int32_t id) { ids.push_back(id); });
-  std::sort(ids.begin(), ids.end());
   return ids;
 }
 
@@ -53,14 +52,34 @@ TEST(UniformGrid, BoxesFiledInEveryCellTheyMeetAndPointsTakenOut) {
   ASSERT_TRUE(grid.file(7, 0, 1, 1, 2));  // columns 0-1, rows 1-2
   ASSERT_TRUE(grid.file(2, 1, 1, 1, 1));
   ASSERT_TRUE(grid.file(5, 1, 1, 1, 1));
-  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{2, 5, 7}));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{7, 2, 5}));  // in filing order
   EXPECT_EQ(idsIn(grid, grid.cellAt(0, 2)), (std::vector<std::int32_t>{7}));
   EXPECT_EQ(grid.countIn(grid.cellAt(2, 2)), 0);
   EXPECT_EQ(grid.cellOf(15, 25), grid.cellAt(1, 2));
   grid.takeOut(grid.cellAt(1, 1), 5);
   grid.takeOut(grid.cellAt(1, 1), 9);  // not there: nothing changes
-  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{2, 7}));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{7, 2}));
   EXPECT_EQ(grid.countIn(grid.cellAt(1, 1)), 2);
+  // The last one taken out, the next filing still goes to the end.
+  grid.takeOut(grid.cellAt(1, 1), 2);
+  ASSERT_TRUE(grid.file(4, 1, 1, 1, 1));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{7, 4}));
+  grid.takeOut(grid.cellAt(1, 1), 7);
+  grid.takeOut(grid.cellAt(1, 1), 4);
+  ASSERT_TRUE(grid.file(3, 1, 1, 1, 1));
+  EXPECT_EQ(idsIn(grid, grid.cellAt(1, 1)), (std::vector<std::int32_t>{3}));
+  // Filed all at once, each cell's ids keep their order.
+  ASSERT_TRUE(grid.layOut(0, 0, 30, 30, 9));
+  const std::int32_t ids[] = {10, 11, 12, 13, 14};
+  const std::int32_t cells[] = {4, 0, 4, 8, 4};
+  ASSERT_TRUE(grid.fileSorted(ids, cells, 5));
+  EXPECT_EQ(idsIn(grid, 4), (std::vector<std::int32_t>{10, 12, 14}));
+  EXPECT_EQ(idsIn(grid, 0), (std::vector<std::int32_t>{11}));
+  EXPECT_EQ(idsIn(grid, 8), (std::vector<std::int32_t>{13}));
+  EXPECT_TRUE(idsIn(grid, 5).empty());
+  grid.takeOut(4, 14);
+  ASSERT_TRUE(grid.file(15, 1, 1, 1, 1));
+  EXPECT_EQ(idsIn(grid, 4), (std::vector<std::int32_t>{10, 12, 15}));
   // Laid out again, the grid is empty.
   ASSERT_TRUE(grid.layOut(0, 0, 30, 30, 9));
   EXPECT_TRUE(idsIn(grid, grid.cellAt(1, 1)).empty());
