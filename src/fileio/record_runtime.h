@@ -25,21 +25,10 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/record_terms.h"
+
 namespace pc::fileio {
 
-inline constexpr int kIoOk = 0;
-inline constexpr int kIoEnd = -1;
-// Positive statuses, one per kind of failure.
-inline constexpr int kIoErrorUnit = 1;    // unit not open, or not of the form/access the operation needs
-inline constexpr int kIoErrorOpen = 2;    // the file could not be opened (or created)
-inline constexpr int kIoErrorRecord = 3;  // damaged framing, a record shorter than asked, a line too long
-inline constexpr int kIoErrorSystem = 4;  // the system failed a read, write, seek, flush, close or delete
-
-// Unit -1 in a text write means standard output.
-inline constexpr int kStandardOutputUnit = -1;
-
-enum class OpenDisposition { Old, New, Unknown };
-enum class FileForm { Formatted, Unformatted };
 
 // Opens `unit` on the named file for sequential access, positioned at its
 // start. Old: must exist. New: must not exist, created. Unknown: opened when

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fileio/little_endian.h"
-#include "fileio/record_runtime.h"
+#include "fileio/record_terms.h"
 #include "platform/file.h"
 
 namespace pc::fileio::detail {
