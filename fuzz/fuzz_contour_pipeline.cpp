@@ -71,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t pointCapacity = counts.np + 10;
   const std::int32_t contourCapacity = counts.nc + 10;
   std::vector<Point> points(static_cast<std::size_t>(pointCapacity));
-  std::vector<float> zs(static_cast<std::size_t>(pointCapacity));
+  std::vector<float> runZs(static_cast<std::size_t>(contourCapacity));
   std::vector<ZContour> contours(static_cast<std::size_t>(contourCapacity));
-  const std::int32_t entries = loadContourPoints(points.data(), zs.data(), pointCapacity, 1e-10);
+  const std::int32_t entries =
+      loadContourPoints(points.data(), pointCapacity, runZs.data(), contourCapacity, 1e-10);
   if (entries < 1) return 0;
   const std::int32_t contourCount =
-      assembleContours(points.data(), zs.data(), entries, contours.data(), contourCapacity, 0.005);
+      assembleContours(points.data(), entries, runZs.data(), contours.data(), contourCapacity, 0.005);
   if (contourCount < 1) return 0;
   // The order, the width filter and the output are chosen by the length of
   // the input, so that the bytes stay a plain contour file: mutations that

@@ -43,10 +43,8 @@ double closureDistance(const Point& first, const Point& last) {
 }
 
 // Checks, closes and records one run; false after its report.
-bool acceptRun(Point* points, const float* zs, std::int32_t start, std::int32_t count, ZContour& contour,
+bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, ZContour& contour,
                double tolerance, bool endsAtSeparator) {
-  // The Z of a run is the Z of its first entry (any value when the run is empty).
-  const float z = count >= 1 ? zs[start] : 0.0f;
   if (count < kMinimumPoints) {
     reportInvalid(points + start, count, z, endsAtSeparator);
     return false;
@@ -64,9 +62,9 @@ bool acceptRun(Point* points, const float* zs, std::int32_t start, std::int32_t 
 
 }  // namespace
 
-std::int32_t assembleContours(Point* points, const float* zs, std::int32_t n, ZContour* contours,
+std::int32_t assembleContours(Point* points, std::int32_t n, const float* runZs, ZContour* contours,
                               std::int32_t capacity, double tolerance) {
-  if (points == nullptr || zs == nullptr || contours == nullptr || n < 1) return 0;
+  if (points == nullptr || runZs == nullptr || contours == nullptr || n < 1) return 0;
   std::int32_t start = 0;
   std::int32_t length = 0;
   std::int32_t filled = 0;
@@ -78,7 +76,7 @@ std::int32_t assembleContours(Point* points, const float* zs, std::int32_t n, ZC
     }
     if (filled >= capacity) return 0;
     ++ended;
-    if (!acceptRun(points, zs, start, length, contours[filled], tolerance, true)) return 0;
+    if (!acceptRun(points, runZs[filled], start, length, contours[filled], tolerance, true)) return 0;
     ++filled;
     start = i + 1;
     length = 0;
@@ -87,7 +85,7 @@ std::int32_t assembleContours(Point* points, const float* zs, std::int32_t n, ZC
 
   if (filled >= capacity) return 0;
   ++ended;
-  if (!acceptRun(points, zs, start, length, contours[filled], tolerance, false)) return 0;
+  if (!acceptRun(points, runZs[filled], start, length, contours[filled], tolerance, false)) return 0;
   return ended;
 }
 

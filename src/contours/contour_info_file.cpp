@@ -33,7 +33,7 @@ void closeContourInfoFile(int unit) { fileio::closeUnit(unit); }
 
 bool ContourRecordStream::refill() {
   at_ = 0;
-  count_ = fileio::readFixedRecords(unit_, block_, kContourInfoRecordBytes, kBatch);
+  count_ = fileio::viewFixedRecords(unit_, kContourInfoRecordBytes, block_);
   return count_ > 0;
 }
 

@@ -58,25 +58,25 @@ void closeContourInfoFile(int unit);
 
 // The records of an open contour information file read in batches: next()
 // gives exactly the sequence readContourRecord would, the plain 12-byte
-// records of a batch decoded straight from one block, anything unusual
-// (a longer record, damaged framing, the end) handed to readContourRecord.
+// records decoded in place from the unit's buffer, anything unusual (a
+// longer record, damaged framing, the end) handed to readContourRecord.
 class ContourRecordStream {
  public:
   explicit ContourRecordStream(int unit) : unit_(unit) {}
   bool next(float& x, float& y, float& z) {
     if (at_ == count_ && !refill()) return readContourRecord(unit_, x, y, z) == 0;
-    decodeContourInfoRecord(block_ + at_ * kContourInfoRecordBytes, x, y, z);
+    decodeContourInfoRecord(block_ + at_ * kFramedBytes, x, y, z);
     ++at_;
     return true;
   }
 
  private:
-  static constexpr std::size_t kBatch = 4096;
+  static constexpr std::size_t kFramedBytes = kContourInfoRecordBytes + 8;  // with the two length words
   bool refill();
   int unit_;
   std::size_t at_ = 0;
   std::size_t count_ = 0;
-  unsigned char block_[kBatch * kContourInfoRecordBytes];
+  const unsigned char* block_ = nullptr;
 };
 
 // The counts of the first pass over the file, which size the run's arrays.

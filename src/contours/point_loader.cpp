@@ -42,8 +42,9 @@ double distance(float x, float y, const Point& previous) {
 
 }  // namespace
 
-std::int32_t loadContourPoints(Point* points, float* zs, std::int32_t capacity, double tolerance) {
-  if (points == nullptr || zs == nullptr || capacity < 1) return 0;
+std::int32_t loadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
+                               double tolerance) {
+  if (points == nullptr || runZs == nullptr || capacity < 1 || runCapacity < 1) return 0;
   ContourReader reader;
   if (!reader.isOpen()) return 0;
 
@@ -53,8 +54,9 @@ std::int32_t loadContourPoints(Point* points, float* zs, std::int32_t capacity, 
   } while (!isContourPoint(x, y, z));
 
   std::int32_t k = 0;
+  std::int32_t runs = 0;
   points[k] = Point{x, y};
-  zs[k] = z;
+  runZs[runs++] = z;
   Point previous = points[k];
   ++k;
 
@@ -63,7 +65,6 @@ std::int32_t loadContourPoints(Point* points, float* zs, std::int32_t capacity, 
       if (distance(x, y, previous) > tolerance) {
         if (k >= capacity) return 0;
         points[k] = Point{x, y};
-        zs[k] = z;
         previous = points[k];
         ++k;
       }
@@ -75,11 +76,11 @@ std::int32_t loadContourPoints(Point* points, float* zs, std::int32_t capacity, 
     } while (!isContourPoint(x, y, z));
     if (k >= capacity) return 0;
     points[k] = kSeparatorPoint;
-    zs[k] = kSeparatorValue;
     ++k;
     if (k >= capacity) return 0;
     points[k] = Point{x, y};
-    zs[k] = z;
+    if (runs < runCapacity) runZs[runs] = z;
+    ++runs;
     previous = points[k];
     ++k;
   }

@@ -1,5 +1,7 @@
 // Point loading: the second pass over the contour information file fills the
-// run's point and Z arrays with the contour points in file order.
+// run's point array with the contour points in file order, and a Z per
+// contour: only a contour's first point gives it its Z, so the Z of the
+// others is not kept.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +10,16 @@
 
 namespace pc {
 
-// Stores the points of the file, one separator entry (99999, 99999, Z 99999)
-// between consecutive contours; consecutive points of a contour no farther
-// apart than `tolerance` in XY are kept once, runs of separator records
-// become one entry, and separators at the start and the end are dropped.
-// Returns the number of entries stored, or 0 when the file does not open,
-// holds no point, or needs more than `capacity` entries.
-std::int32_t loadContourPoints(Point* points, float* zs, std::int32_t capacity, double tolerance);
+// Stores the points of the file, one separator entry (99999, 99999) between
+// consecutive contours; consecutive points of a contour no farther apart
+// than `tolerance` in XY are kept once, runs of separator records become one
+// entry, and separators at the start and the end are dropped. runZs[r] gets
+// the Z of the first point of the r-th run of points, for the first
+// `runCapacity` runs; later runs are stored without their Z (the assembly
+// refuses that many contours anyway). Returns the number of entries stored,
+// or 0 when the file does not open, holds no point, or needs more than
+// `capacity` entries.
+std::int32_t loadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
+                               double tolerance);
 
 }  // namespace pc

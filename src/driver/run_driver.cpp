@@ -80,13 +80,13 @@ RunArray<T> allocateArray(std::int64_t entries) {
   return array;
 }
 
-// The point, Z and contour arrays of the run, sized by the counting pass
-// with ten spare entries each.
+// The point array and the contour arrays (a contour and its Z) of the run,
+// sized by the counting pass with ten spare entries each.
 struct RunArrays {
   std::int32_t pointCapacity = 0;
   std::int32_t contourCapacity = 0;
   RunArray<Point> points;
-  RunArray<float> zs;
+  RunArray<float> runZs;
   RunArray<ZContour> contours;
 };
 
@@ -95,7 +95,7 @@ RunArrays allocateRunArrays(const ContourCounts& counts) {
   const std::int64_t pointCapacity = std::int64_t{counts.np} + kSpareEntries;
   const std::int64_t contourCapacity = std::int64_t{counts.nc} + kSpareEntries;
   arrays.points = allocateArray<Point>(pointCapacity);
-  arrays.zs = allocateArray<float>(pointCapacity);
+  arrays.runZs = allocateArray<float>(contourCapacity);
   arrays.contours = allocateArray<ZContour>(contourCapacity);
   arrays.pointCapacity = static_cast<std::int32_t>(pointCapacity);
   arrays.contourCapacity = static_cast<std::int32_t>(contourCapacity);
@@ -105,10 +105,10 @@ RunArrays allocateRunArrays(const ContourCounts& counts) {
 // Loads the points and cuts them into checked contours; the number of
 // contours, or 0 when the file could not be used.
 std::int32_t loadContours(RunArrays& arrays) {
-  const std::int32_t entries =
-      loadContourPoints(arrays.points.get(), arrays.zs.get(), arrays.pointCapacity, kDuplicateTolerance);
+  const std::int32_t entries = loadContourPoints(arrays.points.get(), arrays.pointCapacity, arrays.runZs.get(),
+                                                 arrays.contourCapacity, kDuplicateTolerance);
   if (entries < 1) return 0;
-  return assembleContours(arrays.points.get(), arrays.zs.get(), entries, arrays.contours.get(),
+  return assembleContours(arrays.points.get(), entries, arrays.runZs.get(), arrays.contours.get(),
                           arrays.contourCapacity, kClosureTolerance);
 }
 

@@ -51,13 +51,15 @@ int backspaceUnit(int unit);
 // record and moves past the record; a record shorter than `size`, or damaged
 // framing, is an error (positive status).
 int readRecord(int unit, void* data, std::size_t size);
-// Reads up to `maxRecords` consecutive records of exactly `size` data bytes
-// each, packed one after the other into `data`, and returns how many. It
-// stops before the first record that is of another length, damaged, or
-// not wholly in the file, and at the end: the caller's next readRecord then
-// meets that record exactly as it would have without the batch, so a batch
-// changes speed, never results.
-std::size_t readFixedRecords(int unit, void* data, std::size_t size, std::size_t maxRecords);
+// The consecutive records of exactly `size` data bytes that lie whole in the
+// unit's buffer from its position on, read in place: returns how many, sets
+// `first` to the first one's data (the next ones follow every size + 8
+// bytes) and moves past them. The bytes stay valid until the unit's next
+// operation. It stops before the first record that is of another length,
+// damaged, or not wholly in the file, and at the end: the caller's next
+// readRecord then meets that record exactly as it would have without the
+// view, so a view changes speed, never results.
+std::size_t viewFixedRecords(int unit, std::size_t size, const unsigned char*& first);
 int writeRecord(int unit, const void* data, std::size_t size);
 
 // Formatted records: one line each, without its line end.

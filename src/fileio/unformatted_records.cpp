@@ -69,23 +69,21 @@ int readRecord(int unit, void* data, std::size_t size) {
   return kIoOk;
 }
 
-std::size_t readFixedRecords(int unit, void* data, std::size_t size, std::size_t maxRecords) {
+std::size_t viewFixedRecords(int unit, std::size_t size, const unsigned char*& first) {
+  first = nullptr;
   Unit* u = table().find(unit);
-  if (u == nullptr || u->form != FileForm::Unformatted || data == nullptr) return 0;
+  if (u == nullptr || u->form != FileForm::Unformatted) return 0;
   if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return 0;
   const std::size_t total = size + 2 * kFrameSize;
   if (total > kBufferSize) return 0;
   u->beginReading();
-  auto* out = static_cast<unsigned char*>(data);
+  if (u->length - u->cursor < total) u->fill(total);
+  const unsigned char* const base = u->buffer.get() + u->cursor;
+  const std::size_t whole = (u->length - u->cursor) / total;
   std::size_t n = 0;
-  while (n < maxRecords) {
-    if (u->length - u->cursor < total && u->fill(total) < total) break;
-    const unsigned char* head = u->buffer.get() + u->cursor;
-    if (loadLE32(head) != size || loadLE32(head + kFrameSize + size) != size) break;
-    std::memcpy(out + n * size, head + kFrameSize, size);
-    u->cursor += total;
-    ++n;
-  }
+  while (n < whole && loadLE32(base + n * total) == size && loadLE32(base + n * total + kFrameSize + size) == size) ++n;
+  u->cursor += n * total;
+  first = base + kFrameSize;
   return n;
 }
 

@@ -30,16 +30,27 @@ std::string infoPath() {
 }
 
 // The counts "nz np nc" of a first pass, then the entries a second pass
-// stores with room for `capacity`, as " x y z|x y z...".
-std::string passes(std::int32_t capacity) {
+// stores with room for `capacity` entries and `runCapacity` run Zs, as
+// " x y zZ|x y...": each run's first point shows the run's Z ("z?" past the
+// run capacity), separators show as "99999 99999".
+std::string passes(std::int32_t capacity, std::int32_t runCapacity = 64) {
   const ContourCounts c = countContourInfoFile();
   std::vector<Point> points(static_cast<std::size_t>(std::max(capacity, 1)));
-  std::vector<float> zs(points.size());
-  const std::int32_t n = loadContourPoints(points.data(), zs.data(), capacity, 1e-7);
+  std::vector<float> runZs(static_cast<std::size_t>(runCapacity));
+  const std::int32_t n = loadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7);
   std::ostringstream out;
   out.precision(9);
   out << c.nz << ' ' << c.np << ' ' << c.nc << ':';
-  for (std::int32_t i = 0; i < n; ++i) out << (i > 0 ? '|' : ' ') << points[i].x << ' ' << points[i].y << ' ' << zs[i];
+  std::int32_t run = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    out << (i > 0 ? '|' : ' ') << points[i].x << ' ' << points[i].y;
+    if (!isPointEntry(points[i])) continue;
+    if (i == 0 || !isPointEntry(points[i - 1])) {
+      out << " z";
+      if (run < runCapacity) out << runZs[static_cast<std::size_t>(run)]; else out << '?';
+      ++run;
+    }
+  }
   return out.str();
 }
 
@@ -48,23 +59,23 @@ TEST(ContourInfoFile, CountedAndLoaded) {
       // Separator runs become one entry, leading and trailing separators go;
       // records reaching 90000 in any value are separators.
       {contourInfoBytes({S, S, P1, P2, {90000, 0, 0}, {-90000, 0, 0}, S, P3, P4, S}),
-       "2 10 6: 1 1 5|2 1 5|99999 99999 99999|3 3 6|4 3 6"},
+       "2 10 6: 1 1 z5|2 1|99999 99999|3 3 z6|4 3"},
       // Points within the tolerance of the last kept one are dropped.
-      {contourInfoBytes({{1, 0, 0}, {0.99999994f, 0, 0}, {1.00000012f, 0, 0}}), "1 3 0: 1 0 0|1.00000012 0 0"},
+      {contourInfoBytes({{1, 0, 0}, {0.99999994f, 0, 0}, {1.00000012f, 0, 0}}), "1 3 0: 1 0 z0|1.00000012 0"},
       // Z changes are counted against the last counted Z, not as distinct
       // values. Z is tested only at the first point of a contour; the first
       // point after a separator is never compared with the one before.
-      {contourInfoBytes({{0, 0, 10}, {0, 0, 20}, {0, 0, 10}, {0, 0, 10.00008f}, {0, 0, 10.00016f}}), "4 5 0: 0 0 10"},
-      {contourInfoBytes({P1, {7, 7, 90000}, S, {8, 8, -90000}, P1}), "1 5 3: 1 1 5|7 7 90000|99999 99999 99999|1 1 5"},
+      {contourInfoBytes({{0, 0, 10}, {0, 0, 20}, {0, 0, 10}, {0, 0, 10.00008f}, {0, 0, 10.00016f}}), "4 5 0: 0 0 z10"},
+      {contourInfoBytes({P1, {7, 7, 90000}, S, {8, 8, -90000}, P1}), "1 5 3: 1 1 z5|7 7|99999 99999|1 1 z5"},
       // NaN and infinity are separators (inside a contour Z is not tested).
       {contourInfoBytes({{NAN, 0, 0}, P1, P2, {0, NAN, 0}, {1, 1, NAN}, {-INFINITY, 0, 0}, P3, {5, 5, NAN}}),
-       "2 8 5: 1 1 5|2 1 5|99999 99999 99999|3 3 6|5 5 nan"},
+       "2 8 5: 1 1 z5|2 1|99999 99999|3 3 z6|5 5"},
       {"", "0 0 0:"},
       {contourInfoBytes({S, S}), "0 2 2:"},
       // A longer record gives its first three floats; a shorter record, or a
       // file cut inside a record, ends the reading.
-      {contourInfoBytes({{1, 2, 3, 4}, P2, S, P3, {7, 7}, P4}), "3 4 1: 1 2 3|2 1 5|99999 99999 99999|3 3 6"},
-      {contourInfoBytes({{0, 0, 1}, S}) + contourInfoBytes({P1}).substr(0, 9), "1 2 1: 0 0 1"},
+      {contourInfoBytes({{1, 2, 3, 4}, P2, S, P3, {7, 7}, P4}), "3 4 1: 1 2 z3|2 1|99999 99999|3 3 z6"},
+      {contourInfoBytes({{0, 0, 1}, S}) + contourInfoBytes({P1}).substr(0, 9), "1 2 1: 0 0 z1"},
   };
   for (const auto& [bytes, expected] : cases) {
     test::writeFile(infoPath(), bytes);
@@ -74,7 +85,13 @@ TEST(ContourInfoFile, CountedAndLoaded) {
     EXPECT_EQ(passes(stored - 1), expected.substr(0, expected.find(':') + 1)) << expected;
     EXPECT_EQ(fileio::freeUnit(), 3);  // both passes close the file again
   }
-  EXPECT_EQ(loadContourPoints(nullptr, nullptr, 1, 1e-10), 0);
+  // Runs past the run capacity are still stored, without their Z.
+  test::writeFile(infoPath(), std::get<0>(cases[0]));
+  EXPECT_EQ(passes(64, 1), "2 10 6: 1 1 z5|2 1|99999 99999|3 3 z?|4 3");
+  float z = 0;
+  EXPECT_EQ(loadContourPoints(nullptr, 1, &z, 1, 1e-10), 0);
+  std::vector<Point> room(4);
+  EXPECT_EQ(loadContourPoints(room.data(), 4, &z, 0, 1e-10), 0);
   std::remove(infoPath().c_str());
   EXPECT_EQ(passes(64), "0 0 0:");
   EXPECT_EQ(fileio::freeUnit(), 3);
@@ -93,7 +110,11 @@ struct Entries {
   // The number of contours, then what the assembly printed.
   std::string assemble(std::int32_t capacity = 2) {
     testing::internal::CaptureStdout();
-    const int n = assembleContours(points.data(), zs.data(), int(points.size()), contours.data(), capacity, 0.005);
+    // Each run's Z is the Z given to its first entry.
+    std::vector<float> runZs;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (i == 0 || !isPointEntry(points[i - 1])) runZs.push_back(zs[i]);
+    const int n = assembleContours(points.data(), int(points.size()), runZs.data(), contours.data(), capacity, 0.005);
     std::fflush(stdout);
     return std::to_string(n) + "|" + testing::internal::GetCapturedStdout();
   }
@@ -128,8 +149,8 @@ TEST(ContourAssembly, ClosesOrReportsEachRun) {
   EXPECT_EQ(r.assemble(1), "0|");
   EXPECT_EQ(r.separator().assemble(1), "0|");
   EXPECT_EQ(r.assemble(2), "2|");
-  EXPECT_EQ(assembleContours(r.points.data(), r.zs.data(), 0, r.contours.data(), 2, 0.005), 0);
-  EXPECT_EQ(assembleContours(nullptr, nullptr, 11, nullptr, 2, 0.005), 0);
+  EXPECT_EQ(assembleContours(r.points.data(), 0, r.zs.data(), r.contours.data(), 2, 0.005), 0);
+  EXPECT_EQ(assembleContours(nullptr, 11, nullptr, nullptr, 2, 0.005), 0);
 }
 
 }  // namespace
