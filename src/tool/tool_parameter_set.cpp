@@ -48,7 +48,9 @@ std::optional<ToolParameterSet> readToolParameterSet(const ParameterSources& sou
   allocateToolParameters(block, 0);
   if (!block.values || !block.texts) return std::nullopt;
   const int slotCount = truncateToInt32(block.values[0]);
-  readToolParameters(block.values.get(), block.texts.get(), kParameterTextWidth, &slotCount, sources);
+  // The run keeps only the numbers: the texts are not filled in, so their
+  // block stays untouched.
+  readToolParameters(block.values.get(), nullptr, 0, &slotCount, sources);
   return ToolParameterSet(std::move(block.values));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -158,7 +159,7 @@ int allocateToolParameters(ToolParameters& block, int extra) {
   const std::size_t spare = extra > 0 ? static_cast<std::size_t>(extra) : 0;
   const std::size_t n = static_cast<std::size_t>(kParameterSlots) + spare;
   block.values.reset(new (std::nothrow) float[n]());
-  block.texts.reset(new (std::nothrow) char[n * static_cast<std::size_t>(kParameterTextWidth)]());
+  block.texts.reset(static_cast<char*>(std::calloc(n, static_cast<std::size_t>(kParameterTextWidth))));
   if (block.values) block.values[spare] = static_cast<float>(kParameterSlots);
   return kParameterTextWidth;
 }

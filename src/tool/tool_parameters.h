@@ -2,6 +2,7 @@
 // read from the toolpath's parameter file, slot s at position s - 1.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,9 +14,15 @@ namespace pc {
 
 inline constexpr int kParameterTextWidth = 300;
 
+// The text half comes from calloc: 174 KB of zeros that a fresh mapping
+// already holds, so a run that never writes a text never touches them.
+struct FreeBlock {
+  void operator()(void* block) const { std::free(block); }
+};
+
 struct ToolParameters {
-  std::unique_ptr<float[]> values;  // zero-filled
-  std::unique_ptr<char[]> texts;    // zero-filled, kParameterTextWidth per slot
+  std::unique_ptr<float[]> values;            // zero-filled
+  std::unique_ptr<char[], FreeBlock> texts;  // zero-filled, kParameterTextWidth per slot
 
   float& slot(int s) { return values[static_cast<std::size_t>(s - 1)]; }
 };
