@@ -64,9 +64,14 @@ bool sampleVote(const ZContour& a, Inside inside) {
   std::int32_t samples[5];
   const std::int32_t n = voteSamples(a.pointCount, samples);
   if (n == 0) return false;
+  // The vote stops as soon as the remaining samples cannot change it: the
+  // point tests have no result-bearing side effects, so the answer is the
+  // full count's.
   std::int32_t votes = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     if (inside(a.points[samples[i]])) ++votes;
+    if (2 * votes >= n) return true;
+    if (2 * (votes + n - 1 - i) < n) return false;
   }
   return votes >= n - votes;
 }
