@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kContourInfoName[] = "$TMP/trxcon.inf";
 constexpr double kZChange = 0.0001;
-constexpr double kNoPreviousZ = 999999999.0;
 
 }  // namespace
 
@@ -37,27 +36,38 @@ bool ContourRecordStream::refill() {
   return count_ > 0;
 }
 
+void ContourCounter::take(float x, float y, float z) {
+  ++counts_.np;
+  if (isContourPoint(x, y, z)) {
+    const double zd = z;
+    if (std::fabs(zd - previousZ_) > kZChange) {
+      ++counts_.nz;
+      previousZ_ = zd;
+    }
+  } else {
+    ++counts_.nc;
+  }
+}
+
 ContourCounts countContourInfoFile() {
-  ContourCounts counts;
   int unit = 0;
-  if (openContourInfoFile(unit) != 0) return counts;
-  double previousZ = kNoPreviousZ;
+  if (openContourInfoFile(unit) != 0) return ContourCounts{};
+  ContourCounter counter;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   ContourRecordStream records(unit);
-  while (counts.np < kMaxContourRecords && records.next(x, y, z)) {
-    ++counts.np;
-    if (isContourPoint(x, y, z)) {
-      const double zd = z;
-      if (std::fabs(zd - previousZ) > kZChange) {
-        ++counts.nz;
-        previousZ = zd;
-      }
-    } else {
-      ++counts.nc;
-    }
-  }
+  while (counter.counts().np < kMaxContourRecords && records.next(x, y, z)) counter.take(x, y, z);
   closeContourInfoFile(unit);
-  return counts;
+  return counter.counts();
+}
+
+std::int64_t contourRecordBound() {
+  int unit = 0;
+  if (openContourInfoFile(unit) != 0) return -1;
+  const std::int64_t size = fileio::unitFileSize(unit);
+  closeContourInfoFile(unit);
+  constexpr auto kSmallestRecord = static_cast<std::int64_t>(kContourInfoRecordBytes + 8);
+  if (size < 0 || size / kSmallestRecord >= kMaxContourRecords) return -1;
+  return size / kSmallestRecord;
 }
 
 }  // namespace pc

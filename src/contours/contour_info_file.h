@@ -86,10 +86,28 @@ struct ContourCounts {
   std::int32_t nc = 0;  // separator records
 };
 
+// The counts of a record sequence, one record at a time: Z changes are
+// counted along the point records against the last counted Z.
+class ContourCounter {
+ public:
+  void take(float x, float y, float z);
+  const ContourCounts& counts() const { return counts_; }
+
+ private:
+  static constexpr double kNoPreviousZ = 999999999.0;
+  ContourCounts counts_;
+  double previousZ_ = kNoPreviousZ;
+};
+
 // Reads the whole file once; a file that does not open leaves every count 0.
 // Counting stops at kMaxContourRecords records, so that the arrays sized from
 // the counts (ten spare entries added) stay addressable.
 inline constexpr std::int32_t kMaxContourRecords = INT32_MAX - 10;
 ContourCounts countContourInfoFile();
+
+// The most records the file can hold, from its size (a record takes at least
+// 20 bytes); -1 when the file does not open, its size is unknown, or the
+// bound reaches kMaxContourRecords.
+std::int64_t contourRecordBound();
 
 }  // namespace pc

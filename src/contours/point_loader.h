@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "contours/contour_info_file.h"
 #include "contours/point.h"
 
 namespace pc {
@@ -21,5 +22,13 @@ namespace pc {
 // `capacity` entries.
 std::int32_t loadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
                                double tolerance);
+
+// Both passes in one: the counts of countContourInfoFile() into `counts` and
+// the entries of loadContourPoints(), from a single reading of the file. The
+// arrays must then be sized without the counts (contourRecordBound() bounds
+// them); with room for fewer entries than needed the counts are still whole
+// and 0 entries are returned.
+std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
+                                       double tolerance, ContourCounts& counts);
 
 }  // namespace pc

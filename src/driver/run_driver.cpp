@@ -8,17 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/allocation.h"
 #include "base/checked_array.h"
 #include "base/fatal_report.h"
-#include "contours/contour_assembly.h"
 #include "contours/contour_info_file.h"
-#include "contours/point_loader.h"
 #include "driver/classification.h"
+#include "driver/contour_input.h"
 #include "driver/run_mode.h"
 #include "env/path_expander.h"
 #include "output/contour_file_rewrite.h"
@@ -46,71 +44,13 @@ namespace {
 
 constexpr const char* kStarLine53 = "*****************************************************\n";
 constexpr const char* kLoadError = " *** ERROR : while loading trxcon.inf\n";
-constexpr double kDuplicateTolerance = 1e-10;
-constexpr double kClosureTolerance = 0.005;
 constexpr std::int32_t kSpareEntries = 10;
 
-// Memory failures of the run's own arrays end like those of the checked
-// arrays: a boxed report and status 1.
+// Memory failures of the parameter block end like those of the checked
+// arrays: a boxed report and status 1, under the line number the suite's
+// support staff know it by.
 constexpr const char* kDriverSourceName = "run_driver";
-// Line numbers the suite's support staff know the driver's allocation
-// failures by: the run's point and contour arrays, the parameter block.
-constexpr int kLineRunArrays = 76;
 constexpr int kLineParameterBlock = 133;
-
-// One of the run's large arrays. Its entries are written by the loaders
-// before they are read, so the block is not initialised here.
-template <typename T>
-struct RunArray {
-  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-  struct Release {
-    void operator()(T* block) const { platform::releaseLarge(block); }
-  };
-  std::unique_ptr<T, Release> block;
-  T* get() const { return block.get(); }
-};
-
-template <typename T>
-RunArray<T> allocateArray(std::int64_t entries) {
-  RunArray<T> array;
-  if (entries > 0 && entries <= INT32_MAX) {
-    array.block.reset(static_cast<T*>(platform::allocateLarge(static_cast<std::size_t>(entries) * sizeof(T))));
-  }
-  if (!array.block) FatalReport(kDriverSourceName, kLineRunArrays, kMemoryAllocationFailure);
-  return array;
-}
-
-// The point array and the contour arrays (a contour and its Z) of the run,
-// sized by the counting pass with ten spare entries each.
-struct RunArrays {
-  std::int32_t pointCapacity = 0;
-  std::int32_t contourCapacity = 0;
-  RunArray<Point> points;
-  RunArray<float> runZs;
-  RunArray<ZContour> contours;
-};
-
-RunArrays allocateRunArrays(const ContourCounts& counts) {
-  RunArrays arrays;
-  const std::int64_t pointCapacity = std::int64_t{counts.np} + kSpareEntries;
-  const std::int64_t contourCapacity = std::int64_t{counts.nc} + kSpareEntries;
-  arrays.points = allocateArray<Point>(pointCapacity);
-  arrays.runZs = allocateArray<float>(contourCapacity);
-  arrays.contours = allocateArray<ZContour>(contourCapacity);
-  arrays.pointCapacity = static_cast<std::int32_t>(pointCapacity);
-  arrays.contourCapacity = static_cast<std::int32_t>(contourCapacity);
-  return arrays;
-}
-
-// Loads the points and cuts them into checked contours; the number of
-// contours, or 0 when the file could not be used.
-std::int32_t loadContours(RunArrays& arrays) {
-  const std::int32_t entries = loadContourPoints(arrays.points.get(), arrays.pointCapacity, arrays.runZs.get(),
-                                                 arrays.contourCapacity, kDuplicateTolerance);
-  if (entries < 1) return 0;
-  return assembleContours(arrays.points.get(), entries, arrays.runZs.get(), arrays.contours.get(),
-                          arrays.contourCapacity, kClosureTolerance);
-}
 
 void writeOutput(RunMode mode, const CheckedArray<Pocket*>& ordered) {
   switch (mode) {
@@ -207,13 +147,14 @@ int runPocketClassifier(int argc, char** argv) {
   parameters.raiseBodyRadiusToCornerRadius();
   printToolLine(parameters, scale);
 
-  const ContourCounts counts = countContourInfoFile();
+  ContourInput input = countContours();
+  const ContourCounts& counts = input.counts;
   std::printf(" NZ=%d NP=%d NC=%d\n", counts.nz, counts.np, counts.nc);
 
-  RunArrays arrays = allocateRunArrays(counts);
+  allocateRunArrays(input);
   std::printf("\n");
   std::printf(" LOADING Z-CONTOURS...\n");
-  const std::int32_t contourCount = loadContours(arrays);
+  const std::int32_t contourCount = loadContours(input);
   if (contourCount < 1) {
     std::printf("%s", kLoadError);
     return 0;
@@ -222,7 +163,7 @@ int runPocketClassifier(int argc, char** argv) {
   std::printf("\n");
   std::printf(" BUILDING POCKETS IN EACH Z-LEVEL...\n");
 
-  std::vector<ZLevel> levels = groupIntoLevels(arrays.contours.get(), contourCount, counts.nz + kSpareEntries);
+  std::vector<ZLevel> levels = groupIntoLevels(input.contours.get(), contourCount, counts.nz + kSpareEntries);
   const auto levelCount = static_cast<std::int32_t>(levels.size());
   std::printf(" %d z-levels\n", levelCount);
 
@@ -261,7 +202,7 @@ int runPocketClassifier(int argc, char** argv) {
   writeOutput(mode, *ordered);
 
   levels.clear();
-  arrays = RunArrays{};
+  input = ContourInput{};
 
   removeStaleOffsetError();
   std::printf(" DONE\n\n");

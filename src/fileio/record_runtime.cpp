@@ -77,6 +77,12 @@ void closeAllUnits() {
 
 bool isUnitOpen(int unit) { return table().find(unit) != nullptr; }
 
+std::int64_t unitFileSize(int unit) {
+  Unit* u = table().find(unit);
+  if (u == nullptr) return -1;
+  return u->file.size().value_or(-1);
+}
+
 bool namedFileExists(const std::string& name) {
   const std::string path = trimTrailingBlanks(name);
   return platform::pathExists(path) && !platform::isDirectory(path);

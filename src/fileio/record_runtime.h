@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ int openUnit(int unit, const std::string& name, OpenDisposition disposition, Fil
 // or a failure to flush, gives a positive status; the unit is free afterwards.
 int closeUnit(int unit, bool deleteFile = false);
 bool isUnitOpen(int unit);
+// Size in bytes of the unit's file; -1 when the unit is not open or the size
+// is unknown.
+std::int64_t unitFileSize(int unit);
 bool namedFileExists(const std::string& name);
 int rewindUnit(int unit);
 int backspaceUnit(int unit);
