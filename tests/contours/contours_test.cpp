@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,11 +35,17 @@ std::string infoPath() {
 // stores with room for `capacity` entries and `runCapacity` run Zs, as
 // " x y zZ|x y...": each run's first point shows the run's Z ("z?" past the
 // run capacity), separators show as "99999 99999".
-std::string passes(std::int32_t capacity, std::int32_t runCapacity = 64) {
-  const ContourCounts c = countContourInfoFile();
+std::string passes(std::int32_t capacity, std::int32_t runCapacity = 64, bool onePass = false) {
+  ContourCounts c;
   std::vector<Point> points(static_cast<std::size_t>(std::max(capacity, 1)));
-  std::vector<float> runZs(static_cast<std::size_t>(runCapacity));
-  const std::int32_t n = loadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7);
+  std::vector<float> runZs(static_cast<std::size_t>(std::max(runCapacity, 1)));
+  std::int32_t n = 0;
+  if (onePass) {
+    n = countAndLoadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7, c);
+  } else {
+    c = countContourInfoFile();
+    n = loadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7);
+  }
   std::ostringstream out;
   out.precision(9);
   out << c.nz << ' ' << c.np << ' ' << c.nc << ':';
@@ -83,6 +91,9 @@ TEST(ContourInfoFile, CountedAndLoaded) {
     const int stored = int(std::count(expected.begin(), expected.end(), '|')) + (expected.back() != ':');
     EXPECT_EQ(passes(std::max(stored, 1)), expected);
     EXPECT_EQ(passes(stored - 1), expected.substr(0, expected.find(':') + 1)) << expected;
+    // One reading gives both passes' answers, the counts even without room.
+    EXPECT_EQ(passes(std::max(stored, 1), 64, true), expected);
+    EXPECT_EQ(passes(stored - 1, 64, true), expected.substr(0, expected.find(':') + 1)) << expected;
     EXPECT_EQ(fileio::freeUnit(), 3);  // both passes close the file again
   }
   // Runs past the run capacity are still stored, without their Z.
@@ -94,6 +105,59 @@ TEST(ContourInfoFile, CountedAndLoaded) {
   EXPECT_EQ(loadContourPoints(room.data(), 4, &z, 0, 1e-10), 0);
   std::remove(infoPath().c_str());
   EXPECT_EQ(passes(64), "0 0 0:");
+  EXPECT_EQ(fileio::freeUnit(), 3);
+}
+
+// About 200,000 records of contours with duplicates, separator runs, NaN
+// and out-of-range values: the one-reading load must store the same entries,
+// bit for bit, and give the same counts as the two passes.
+TEST(ContourInfoFile, OneReadingMatchesTheTwoPassesOnALargeFile) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> kind(0, 999);
+  std::uniform_real_distribution<float> step(-0.5f, 0.5f);
+  std::vector<std::vector<float>> records;
+  float x = 0, y = 0, z = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int k = kind(random);
+    if (k < 15) {
+      records.push_back(S);
+      if (k < 3) z += 0.00005f * float(k);  // Z steps below and above the counting tolerance
+      else z += 1;
+    } else if (k < 18) {
+      records.push_back({NAN, y, z});
+    } else if (k < 20) {
+      records.push_back({x, y, 90000.0f});  // in range in X and Y: a point inside a contour
+    } else if (k < 40) {
+      records.push_back({x, y + 1e-12f, z});  // a duplicate within the tolerance
+    } else {
+      x += step(random);
+      y += step(random);
+      records.push_back({x, y, z});
+    }
+  }
+  test::writeFile(infoPath(), contourInfoBytes(records) + "garbage");
+  const std::int64_t bound = contourRecordBound();
+  EXPECT_EQ(bound, (20 * 200000 + 7) / 20);
+
+  const auto capacity = static_cast<std::int32_t>(bound + 10);
+  std::vector<Point> twoPoints(capacity), onePoints(capacity);
+  std::vector<float> twoZs(capacity), oneZs(capacity);
+  const ContourCounts two = countContourInfoFile();
+  const std::int32_t twoEntries = loadContourPoints(twoPoints.data(), two.np + 10, twoZs.data(), two.nc + 10, 1e-10);
+  ContourCounts one;
+  const std::int32_t oneEntries =
+      countAndLoadContourPoints(onePoints.data(), capacity, oneZs.data(), capacity, 1e-10, one);
+  EXPECT_EQ(std::vector<int>({one.nz, one.np, one.nc}), std::vector<int>({two.nz, two.np, two.nc}));
+  EXPECT_EQ(one.np, 200000);
+  ASSERT_GT(twoEntries, 150000);
+  ASSERT_EQ(oneEntries, twoEntries);
+  EXPECT_EQ(std::memcmp(onePoints.data(), twoPoints.data(), sizeof(Point) * std::size_t(twoEntries)), 0);
+  const auto runs = std::size_t(std::count_if(twoPoints.begin(), twoPoints.begin() + twoEntries,
+                                              [](const Point& p) { return !isPointEntry(p); })) + 1;
+  EXPECT_EQ(std::memcmp(oneZs.data(), twoZs.data(), sizeof(float) * runs), 0);
+
+  std::remove(infoPath().c_str());
+  EXPECT_EQ(contourRecordBound(), -1);
   EXPECT_EQ(fileio::freeUnit(), 3);
 }
 
