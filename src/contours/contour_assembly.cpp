@@ -42,9 +42,28 @@ double closureDistance(const Point& first, const Point& last) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// The bounding box of a run, gathered while the run is scanned for its end:
+// it covers every point but the last, which is the first again once the run
+// is closed, so it is the box fill() would find after the closing, without
+// a second pass over the points.
+struct RunBox {
+  float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
+  void start(const Point& p) {
+    xmin = xmax = p.x;
+    ymin = ymax = p.y;
+  }
+  // The same single-precision comparisons, in the same order, as fill().
+  void add(const Point& p) {
+    if (p.x < xmin) xmin = p.x;
+    if (p.x > xmax) xmax = p.x;
+    if (p.y < ymin) ymin = p.y;
+    if (p.y > ymax) ymax = p.y;
+  }
+};
+
 // Checks, closes and records one run; false after its report.
-bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, ZContour& contour,
-               double tolerance, bool endsAtSeparator) {
+bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, const RunBox& box,
+               ZContour& contour, double tolerance, bool endsAtSeparator) {
   if (count < kMinimumPoints) {
     reportInvalid(points + start, count, z, endsAtSeparator);
     return false;
@@ -56,7 +75,13 @@ bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, Z
     return false;
   }
   last = first;
-  fill(contour, &first, count, z);
+  contour.points = &first;
+  contour.pointCount = count;
+  contour.z = z;
+  contour.xmin = box.xmin;
+  contour.xmax = box.xmax;
+  contour.ymin = box.ymin;
+  contour.ymax = box.ymax;
   return true;
 }
 
@@ -69,14 +94,17 @@ std::int32_t assembleContours(Point* points, std::int32_t n, const float* runZs,
   std::int32_t length = 0;
   std::int32_t filled = 0;
   std::int32_t ended = 0;
+  RunBox box;
   for (std::int32_t i = 0; i < n; ++i) {
     if (isPointEntry(points[i])) {
+      if (length == 0) box.start(points[i]);
+      else box.add(points[i - 1]);
       ++length;
       continue;
     }
     if (filled >= capacity) return 0;
     ++ended;
-    if (!acceptRun(points, runZs[filled], start, length, contours[filled], tolerance, true)) return 0;
+    if (!acceptRun(points, runZs[filled], start, length, box, contours[filled], tolerance, true)) return 0;
     ++filled;
     start = i + 1;
     length = 0;
@@ -85,7 +113,7 @@ std::int32_t assembleContours(Point* points, std::int32_t n, const float* runZs,
 
   if (filled >= capacity) return 0;
   ++ended;
-  if (!acceptRun(points, runZs[filled], start, length, contours[filled], tolerance, false)) return 0;
+  if (!acceptRun(points, runZs[filled], start, length, box, contours[filled], tolerance, false)) return 0;
   return ended;
 }
 

@@ -11,7 +11,6 @@ namespace pc {
 namespace {
 
 constexpr char kContourInfoName[] = "$TMP/trxcon.inf";
-constexpr double kZChange = 0.0001;
 
 }  // namespace
 
@@ -34,19 +33,6 @@ bool ContourRecordStream::refill() {
   at_ = 0;
   count_ = fileio::viewFixedRecords(unit_, kContourInfoRecordBytes, block_);
   return count_ > 0;
-}
-
-void ContourCounter::take(float x, float y, float z) {
-  ++counts_.np;
-  if (isContourPoint(x, y, z)) {
-    const double zd = z;
-    if (std::fabs(zd - previousZ_) > kZChange) {
-      ++counts_.nz;
-      previousZ_ = zd;
-    }
-  } else {
-    ++counts_.nc;
-  }
 }
 
 ContourCounts countContourInfoFile() {

@@ -16,6 +16,7 @@
 //   0c 00 00 00  00 00 80 3f  00 00 00 40  00 00 40 40  0c 00 00 00
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -90,10 +91,22 @@ struct ContourCounts {
 // counted along the point records against the last counted Z.
 class ContourCounter {
  public:
-  void take(float x, float y, float z);
+  void take(float x, float y, float z) {
+    ++counts_.np;
+    if (!isContourPoint(x, y, z)) {
+      ++counts_.nc;
+      return;
+    }
+    const double zd = z;
+    if (std::fabs(zd - previousZ_) > kZChange) {
+      ++counts_.nz;
+      previousZ_ = zd;
+    }
+  }
   const ContourCounts& counts() const { return counts_; }
 
  private:
+  static constexpr double kZChange = 0.0001;
   static constexpr double kNoPreviousZ = 999999999.0;
   ContourCounts counts_;
   double previousZ_ = kNoPreviousZ;
