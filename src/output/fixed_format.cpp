@@ -21,10 +21,7 @@ char* rightAligned(char* out, const char* text, int length, int width) {
   return out + length;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using detail::kDigitPairs;
 
 // Nearest integer, ties to even, for 0 <= v < 2^52: adding and removing
 // 2^52 leaves no fraction bits, and the addition rounds as the current

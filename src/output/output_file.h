@@ -32,6 +32,10 @@ class OutputFile {
   // bytes become pending with commit(end).
   char* reserve(std::size_t size);
   void commit(char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
+  // Bytes left in the block after the pending data: a writer holding a
+  // reserve() pointer may go on writing up to that many bytes before its
+  // commit, without asking again.
+  std::size_t available() const { return kBlockSize - used_; }
   void write(const void* data, std::size_t size);
 
   // Reads raw bytes at the current position (files opened for update);
