@@ -42,39 +42,25 @@ double closureDistance(const Point& first, const Point& last) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// The bounding box of a run, gathered while the run is scanned for its end:
-// it covers every point but the last, which is the first again once the run
-// is closed, so it is the box fill() would find after the closing, without
-// a second pass over the points.
-struct RunBox {
-  float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
-  void start(const Point& p) {
-    xmin = xmax = p.x;
-    ymin = ymax = p.y;
-  }
-  // The same single-precision comparisons, in the same order, as fill().
-  void add(const Point& p) {
-    if (p.x < xmin) xmin = p.x;
-    if (p.x > xmax) xmax = p.x;
-    if (p.y < ymin) ymin = p.y;
-    if (p.y > ymax) ymax = p.y;
-  }
-};
+}  // namespace
 
-// Checks, closes and records one run; false after its report.
-bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, const RunBox& box,
-               ZContour& contour, double tolerance, bool endsAtSeparator) {
-  if (count < kMinimumPoints) {
-    reportInvalid(points + start, count, z, endsAtSeparator);
-    return false;
-  }
-  Point& first = points[start];
-  Point& last = points[start + count - 1];
-  if (!(closureDistance(first, last) <= tolerance)) {
-    reportOpen(first, last, count, z);
-    return false;
-  }
+void ContourAssembler::run(std::int32_t start, std::int32_t count, float z, const RunBox& box,
+                           bool endsAtSeparator) {
+  if (failure_ != Failure::None) return;
+  auto fail = [&](Failure why) {
+    failure_ = why;
+    failedStart_ = start;
+    failedCount_ = count;
+    failedZ_ = z;
+    failedAtSeparator_ = endsAtSeparator;
+  };
+  if (filled_ >= capacity_) return fail(Failure::Capacity);
+  if (count < kMinimumPoints) return fail(Failure::Invalid);
+  Point& first = points_[start];
+  Point& last = points_[start + count - 1];
+  if (!(closureDistance(first, last) <= tolerance_)) return fail(Failure::Open);
   last = first;
+  ZContour& contour = contours_[filled_++];
   contour.points = &first;
   contour.pointCount = count;
   contour.z = z;
@@ -82,39 +68,49 @@ bool acceptRun(Point* points, float z, std::int32_t start, std::int32_t count, c
   contour.xmax = box.xmax;
   contour.ymin = box.ymin;
   contour.ymax = box.ymax;
-  return true;
 }
 
-}  // namespace
+void ContourAssembler::report() const {
+  switch (failure_) {
+    case Failure::Invalid:
+      reportInvalid(points_ + failedStart_, failedCount_, failedZ_, failedAtSeparator_);
+      break;
+    case Failure::Open:
+      reportOpen(points_[failedStart_], points_[failedStart_ + failedCount_ - 1], failedCount_, failedZ_);
+      break;
+    case Failure::None:
+    case Failure::Capacity:  // silent
+      break;
+  }
+}
 
 std::int32_t assembleContours(Point* points, std::int32_t n, const float* runZs, ZContour* contours,
                               std::int32_t capacity, double tolerance) {
   if (points == nullptr || runZs == nullptr || contours == nullptr || n < 1) return 0;
+  ContourAssembler assembler(points, contours, capacity, tolerance);
   std::int32_t start = 0;
   std::int32_t length = 0;
-  std::int32_t filled = 0;
-  std::int32_t ended = 0;
+  std::int32_t run = 0;  // every run before this one became a contour
   RunBox box;
-  for (std::int32_t i = 0; i < n; ++i) {
+  // A run's Z is read only while the assembly can still take the run.
+  auto zOf = [&](std::int32_t r) { return r < capacity ? runZs[r] : 0.0f; };
+  bool failed = false;
+  for (std::int32_t i = 0; i < n && !failed; ++i) {
     if (isPointEntry(points[i])) {
       if (length == 0) box.start(points[i]);
       else box.add(points[i - 1]);
       ++length;
       continue;
     }
-    if (filled >= capacity) return 0;
-    ++ended;
-    if (!acceptRun(points, runZs[filled], start, length, box, contours[filled], tolerance, true)) return 0;
-    ++filled;
+    assembler.run(start, length, zOf(run), box, true);
+    failed = assembler.contourCount() == 0;
+    ++run;
     start = i + 1;
     length = 0;
   }
-  if (!isPointEntry(points[n - 1])) return ended;
-
-  if (filled >= capacity) return 0;
-  ++ended;
-  if (!acceptRun(points, runZs[filled], start, length, box, contours[filled], tolerance, false)) return 0;
-  return ended;
+  if (!failed && isPointEntry(points[n - 1])) assembler.run(start, length, zOf(run), box, false);
+  assembler.report();
+  return assembler.contourCount();
 }
 
 }  // namespace pc

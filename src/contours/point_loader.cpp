@@ -42,17 +42,21 @@ double distance(float x, float y, const Point& previous) {
 
 // The loading of one record after another. Before the first point record
 // and after a separator only a record whose three values are in range opens
-// a contour; inside a contour only X and Y decide.
+// a contour; inside a contour only X and Y decide. Each run goes to the
+// sink once the next one opens, the last one at finish().
 class PointLoader {
  public:
-  PointLoader(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity, double tolerance)
-      : points_(points), runZs_(runZs), capacity_(capacity), runCapacity_(runCapacity), tolerance_(tolerance) {}
+  PointLoader(Point* points, std::int32_t capacity, RunSink& runs, double tolerance)
+      : points_(points), capacity_(capacity), runs_(runs), tolerance_(tolerance) {}
 
   void take(float x, float y, float z) {
     switch (state_) {
       case State::InContour:
         if (inXYRange(x, y)) {
-          if (distance(x, y, previous_) > tolerance_) store(x, y);
+          if (distance(x, y, previous_) > tolerance_) {
+            box_.add(previous_);
+            store(x, y);
+          }
         } else {
           state_ = State::AfterSeparator;
         }
@@ -61,10 +65,14 @@ class PointLoader {
       case State::AfterSeparator:
         if (!isContourPoint(x, y, z)) return;
         // Separators at the start are dropped; a run of them becomes one entry.
-        if (state_ == State::AfterSeparator && !store(kSeparatorPoint.x, kSeparatorPoint.y)) return;
-        if (runs_ < runCapacity_) runZs_[runs_] = z;
-        ++runs_;
+        if (state_ == State::AfterSeparator) {
+          endRun(true);
+          if (!store(kSeparatorPoint.x, kSeparatorPoint.y)) return;
+        }
         state_ = State::InContour;
+        runStart_ = stored_;
+        runZ_ = z;
+        box_.start(Point{x, y});
         store(x, y);
         return;
       case State::Overflowed:
@@ -72,8 +80,13 @@ class PointLoader {
     }
   }
 
-  // The entries stored, 0 when there was no point or too many entries.
-  std::int32_t entries() const { return state_ == State::Overflowed ? 0 : stored_; }
+  // Ends the last run; returns the entries stored, 0 when there was no
+  // point or too many entries.
+  std::int32_t finish() {
+    if (state_ == State::Overflowed) return 0;
+    if (state_ != State::BeforeFirstPoint) endRun(false);
+    return stored_;
+  }
 
  private:
   enum class State { BeforeFirstPoint, InContour, AfterSeparator, Overflowed };
@@ -88,15 +101,33 @@ class PointLoader {
     return true;
   }
 
+  void endRun(bool endsAtSeparator) { runs_.run(runStart_, stored_ - runStart_, runZ_, box_, endsAtSeparator); }
+
   Point* points_;
-  float* runZs_;
   std::int32_t capacity_;
-  std::int32_t runCapacity_;
+  RunSink& runs_;
   double tolerance_;
   State state_ = State::BeforeFirstPoint;
   std::int32_t stored_ = 0;
-  std::int32_t runs_ = 0;
+  std::int32_t runStart_ = 0;
+  float runZ_ = 0.0f;
+  RunBox box_;
   Point previous_{};
+};
+
+// Keeps the Z of each of the first `capacity` runs.
+class RunZs final : public RunSink {
+ public:
+  RunZs(float* zs, std::int32_t capacity) : zs_(zs), capacity_(capacity) {}
+  void run(std::int32_t, std::int32_t, float z, const RunBox&, bool) override {
+    if (count_ < capacity_) zs_[count_] = z;
+    ++count_;
+  }
+
+ private:
+  float* zs_;
+  std::int32_t capacity_;
+  std::int32_t count_ = 0;
 };
 
 }  // namespace
@@ -106,19 +137,19 @@ std::int32_t loadContourPoints(Point* points, std::int32_t capacity, float* runZ
   if (points == nullptr || runZs == nullptr || capacity < 1 || runCapacity < 1) return 0;
   ContourReader reader;
   if (!reader.isOpen()) return 0;
-  PointLoader loader(points, capacity, runZs, runCapacity, tolerance);
+  RunZs zs(runZs, runCapacity);
+  PointLoader loader(points, capacity, zs, tolerance);
   float x = 0.0f, y = 0.0f, z = 0.0f;
   while (reader.next(x, y, z)) loader.take(x, y, z);
-  return loader.entries();
+  return loader.finish();
 }
 
-std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
-                                       double tolerance, ContourCounts& counts) {
+std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, RunSink& runs, double tolerance,
+                                       ContourCounts& counts) {
   counts = ContourCounts{};
   ContourReader reader;
   if (!reader.isOpen()) return 0;
-  const bool room = points != nullptr && runZs != nullptr && capacity >= 1 && runCapacity >= 1;
-  PointLoader loader(points, room ? capacity : 0, runZs, room ? runCapacity : 0, tolerance);
+  PointLoader loader(points, points != nullptr ? capacity : 0, runs, tolerance);
   ContourCounter counter;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   while (counter.counts().np < kMaxContourRecords && reader.next(x, y, z)) {
@@ -126,7 +157,7 @@ std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, flo
     loader.take(x, y, z);
   }
   counts = counter.counts();
-  return loader.entries();
+  return loader.finish();
 }
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 
 #include "contours/contour_info_file.h"
 #include "contours/point.h"
+#include "contours/point_runs.h"
 
 namespace pc {
 
@@ -24,11 +25,13 @@ std::int32_t loadContourPoints(Point* points, std::int32_t capacity, float* runZ
                                double tolerance);
 
 // Both passes in one: the counts of countContourInfoFile() into `counts` and
-// the entries of loadContourPoints(), from a single reading of the file. The
-// arrays must then be sized without the counts (contourRecordBound() bounds
-// them); with room for fewer entries than needed the counts are still whole
-// and 0 entries are returned.
-std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, float* runZs, std::int32_t runCapacity,
-                                       double tolerance, ContourCounts& counts);
+// the entries of loadContourPoints(), from a single reading of the file, each
+// run handed to `runs` as soon as it is complete (the assembly can then work
+// on points still in the cache). The point array must be sized without the
+// counts (contourRecordBound() bounds it); with room for fewer entries than
+// needed the counts are still whole and 0 entries are returned, though runs
+// may have been handed over.
+std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, RunSink& runs, double tolerance,
+                                       ContourCounts& counts);
 
 }  // namespace pc

@@ -1,7 +1,9 @@
 #include "driver/contour_input.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/fatal_report.h"
-#include "contours/contour_assembly.h"
 #include "contours/point_loader.h"
 
 namespace pc {
@@ -40,42 +42,56 @@ ContourInput countContours() {
   ContourInput input;
   const std::int64_t bound = contourRecordBound();
   if (bound >= 0) {
-    const std::int64_t capacity = bound + kSpareEntries;
-    input.points = tryAllocateArray<Point>(capacity);
-    input.runZs = tryAllocateArray<float>(capacity);
-    if (input.points.block && input.runZs.block) {
-      input.pointCapacity = input.runCapacity = static_cast<std::int32_t>(capacity);
-      input.entries = countAndLoadContourPoints(input.points.get(), input.pointCapacity, input.runZs.get(),
-                                                input.runCapacity, kDuplicateTolerance, input.counts);
+    // Every contour takes at least four points and a separator, so no more
+    // than (bound + 1) / 5 of them can be assembled before one fails.
+    const std::int64_t pointCapacity = bound + kSpareEntries;
+    const std::int64_t contourCapacity = (bound + 1) / 5 + kSpareEntries;
+    input.points = tryAllocateArray<Point>(pointCapacity);
+    input.contours = tryAllocateArray<ZContour>(contourCapacity);
+    if (input.points.block && input.contours.block) {
+      input.pointCapacity = static_cast<std::int32_t>(pointCapacity);
+      input.contourCapacity = static_cast<std::int32_t>(contourCapacity);
+      input.assembly.emplace(input.points.get(), input.contours.get(), input.contourCapacity, kClosureTolerance);
+      input.entries = countAndLoadContourPoints(input.points.get(), input.pointCapacity, *input.assembly,
+                                                kDuplicateTolerance, input.counts);
       input.loaded = true;
       return input;
     }
     input.points.block.reset();
-    input.runZs.block.reset();
+    input.contours.block.reset();
   }
   input.counts = countContourInfoFile();
   return input;
 }
 
 void allocateRunArrays(ContourInput& input) {
+  const std::int64_t pointCapacity = std::int64_t{input.counts.np} + kSpareEntries;
   const std::int64_t contourCapacity = std::int64_t{input.counts.nc} + kSpareEntries;
-  if (!input.loaded) {
-    const std::int64_t pointCapacity = std::int64_t{input.counts.np} + kSpareEntries;
-    input.points = allocateArray<Point>(pointCapacity);
-    input.runZs = allocateArray<float>(contourCapacity);
-    input.pointCapacity = static_cast<std::int32_t>(pointCapacity);
-    input.runCapacity = static_cast<std::int32_t>(contourCapacity);
+  if (input.loaded) {
+    // The contours move to the array the counts size, so that a run whose
+    // arrays cannot be had ends in the same report, however it was read.
+    RunArray<ZContour> contours = allocateArray<ZContour>(contourCapacity);
+    if (input.assembly) std::copy_n(input.contours.get(), input.assembly->contourCount(), contours.get());
+    input.contours = std::move(contours);
+    input.contourCapacity = static_cast<std::int32_t>(contourCapacity);
+    return;
   }
+  input.points = allocateArray<Point>(pointCapacity);
+  input.runZs = allocateArray<float>(contourCapacity);
   input.contours = allocateArray<ZContour>(contourCapacity);
-  input.contourCapacity = static_cast<std::int32_t>(contourCapacity);
+  input.pointCapacity = static_cast<std::int32_t>(pointCapacity);
+  input.runCapacity = input.contourCapacity = static_cast<std::int32_t>(contourCapacity);
 }
 
 std::int32_t loadContours(ContourInput& input) {
-  if (!input.loaded) {
-    input.entries = loadContourPoints(input.points.get(), input.pointCapacity, input.runZs.get(),
-                                      input.runCapacity, kDuplicateTolerance);
-    input.loaded = true;
+  if (input.assembly) {
+    if (input.entries < 1) return 0;
+    input.assembly->report();
+    return input.assembly->contourCount();
   }
+  input.entries = loadContourPoints(input.points.get(), input.pointCapacity, input.runZs.get(),
+                                    input.runCapacity, kDuplicateTolerance);
+  input.loaded = true;
   if (input.entries < 1) return 0;
   return assembleContours(input.points.get(), input.entries, input.runZs.get(), input.contours.get(),
                           input.contourCapacity, kClosureTolerance);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
+#include "contours/contour_assembly.h"
 #include "contours/contour_info_file.h"
 #include "contours/point.h"
 #include "contours/zcontour.h"
@@ -33,15 +35,18 @@ struct ContourInput {
   std::int32_t runCapacity = 0;
   std::int32_t contourCapacity = 0;
   RunArray<Point> points;
-  RunArray<float> runZs;        // the Z of each contour, by position
+  RunArray<float> runZs;        // the Z of each contour, by position (two passes)
   RunArray<ZContour> contours;
+  // The assembly done while the points were read (one pass); its report
+  // waits until the loading is announced.
+  std::optional<ContourAssembler> assembly;
 };
 
-// The counting pass. One reading of the file serves the loading too when
-// the file's size bounds the arrays: they are sized by the bound, and only
-// the pages the entries use are ever touched. Otherwise (size unknown, or no
-// memory for the bound) only the counts are taken, and the points are read
-// by loadContours.
+// The counting pass. One reading of the file serves the loading and the
+// assembly too when the file's size bounds the arrays: they are sized by the
+// bound, and only the pages the entries use are ever touched. Otherwise
+// (size unknown, or no memory for the bound) only the counts are taken, and
+// the points are read and assembled by loadContours.
 ContourInput countContours();
 
 // The arrays the counts size, ten spare entries each; a failed allocation

@@ -35,13 +35,26 @@ std::string infoPath() {
 // stores with room for `capacity` entries and `runCapacity` run Zs, as
 // " x y zZ|x y...": each run's first point shows the run's Z ("z?" past the
 // run capacity), separators show as "99999 99999".
+// The runs' Zs, as the one-reading load hands them over.
+struct Zs final : RunSink {
+  Zs(std::vector<float>& zs, std::int32_t capacity) : zs(zs), capacity(capacity) {}
+  void run(std::int32_t, std::int32_t, float z, const RunBox&, bool) override {
+    if (count < capacity) zs[std::size_t(count)] = z;
+    ++count;
+  }
+  std::vector<float>& zs;
+  std::int32_t capacity;
+  std::int32_t count = 0;
+};
+
 std::string passes(std::int32_t capacity, std::int32_t runCapacity = 64, bool onePass = false) {
   ContourCounts c;
   std::vector<Point> points(static_cast<std::size_t>(std::max(capacity, 1)));
   std::vector<float> runZs(static_cast<std::size_t>(std::max(runCapacity, 1)));
   std::int32_t n = 0;
   if (onePass) {
-    n = countAndLoadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7, c);
+    Zs zs{runZs, runCapacity};
+    n = countAndLoadContourPoints(points.data(), capacity, zs, 1e-7, c);
   } else {
     c = countContourInfoFile();
     n = loadContourPoints(points.data(), capacity, runZs.data(), runCapacity, 1e-7);
@@ -145,8 +158,8 @@ TEST(ContourInfoFile, OneReadingMatchesTheTwoPassesOnALargeFile) {
   const ContourCounts two = countContourInfoFile();
   const std::int32_t twoEntries = loadContourPoints(twoPoints.data(), two.np + 10, twoZs.data(), two.nc + 10, 1e-10);
   ContourCounts one;
-  const std::int32_t oneEntries =
-      countAndLoadContourPoints(onePoints.data(), capacity, oneZs.data(), capacity, 1e-10, one);
+  Zs zs{oneZs, capacity};
+  const std::int32_t oneEntries = countAndLoadContourPoints(onePoints.data(), capacity, zs, 1e-10, one);
   EXPECT_EQ(std::vector<int>({one.nz, one.np, one.nc}), std::vector<int>({two.nz, two.np, two.nc}));
   EXPECT_EQ(one.np, 200000);
   ASSERT_GT(twoEntries, 150000);
