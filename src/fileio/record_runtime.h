@@ -65,6 +65,16 @@ int readRecord(int unit, void* data, std::size_t size);
 // view, so a view changes speed, never results.
 std::size_t viewFixedRecords(int unit, std::size_t size, const unsigned char*& first);
 int writeRecord(int unit, const void* data, std::size_t size);
+// Lays out up to `count` consecutive records of exactly `size` data bytes in
+// the unit's buffer, framing included, for the caller to fill: returns how
+// many, and sets `first` to the first one's data (the next ones follow every
+// size + 8 bytes). They are records of the file from then on; their data must
+// be filled before the unit's next operation. 0 when not even one more
+// record fits whole in the buffer, or the unit cannot be written: the
+// caller's writeRecord of that record then hands the buffer to the system,
+// or fails, exactly where it would have without the batch, so a batch
+// changes speed, never the file or the statuses.
+std::size_t reserveFixedRecords(int unit, std::size_t size, std::size_t count, unsigned char*& first);
 
 // Formatted records: one line each, without its line end.
 // A line end is "\n" or "\r\n"; a last line without one is still a record.

@@ -113,4 +113,27 @@ int writeRecord(int unit, const void* data, std::size_t size) {
   return u->writeFailed ? kIoErrorSystem : kIoOk;
 }
 
+std::size_t reserveFixedRecords(int unit, std::size_t size, std::size_t count, unsigned char*& first) {
+  first = nullptr;
+  Unit* u = table().find(unit);
+  if (u == nullptr || u->form != FileForm::Unformatted || !u->writable || u->writeFailed) return 0;
+  if (size == 0 || size > static_cast<std::size_t>(INT32_MAX) || count == 0) return 0;
+  if (!u->beginWriting()) {
+    // As writeRecord would have found it; its call for this record reports it.
+    u->writeFailed = true;
+    return 0;
+  }
+  // The records writeRecord would have put into the buffer whole.
+  const std::size_t total = size + 2 * kFrameSize;
+  const std::size_t n = std::min(count, (kBufferSize - u->length) / total);
+  unsigned char* p = u->buffer.get() + u->length;
+  for (std::size_t k = 0; k < n; ++k, p += total) {
+    storeLE32(p, static_cast<std::uint32_t>(size));
+    storeLE32(p + kFrameSize + size, static_cast<std::uint32_t>(size));
+  }
+  if (n > 0) first = u->buffer.get() + u->length + kFrameSize;
+  u->length += n * total;
+  return n;
+}
+
 }  // namespace pc::fileio

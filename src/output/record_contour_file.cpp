@@ -1,5 +1,7 @@
 #include "output/record_contour_file.h"
 
+#include <cstring>
+
 #include "env/path_expander.h"
 #include "fileio/little_endian.h"
 #include "fileio/record_runtime.h"
@@ -39,6 +41,43 @@ void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, 
   if (fileio::writeRecord(unit, data, sizeof data) != 0) loseRecordContourFile();
 }
 
+void writeOutlineRecords(int unit, const Point* points, std::int32_t count, float z) {
+  // The records go straight into the unit's buffer, a batch at a time; only
+  // the record at the buffer's end goes through writeContourRecord.
+  char pointTail[kRecordSize - 8];  // z, code, flag: the same for the whole outline
+  fileio::putInt16LE(fileio::putInt32LE(fileio::putFloatLE(pointTail, z), kRecordPointCode), 1);
+  char separator[kRecordSize];
+  char* p = fileio::putFloatLE(fileio::putFloatLE(fileio::putFloatLE(separator, kSeparatorValue), kSeparatorValue),
+                               kSeparatorValue);
+  fileio::putInt16LE(fileio::putInt32LE(p, kRecordSeparatorCode), 0);
+  constexpr std::size_t kStride = kRecordSize + 8;
+
+  std::int32_t i = 0;
+  while (i < count) {
+    unsigned char* data = nullptr;
+    const std::size_t n = fileio::reserveFixedRecords(unit, kRecordSize, static_cast<std::size_t>(count - i), data);
+    if (n == 0) {
+      const Point& e = points[i++];
+      if (isPointEntry(e)) {
+        writeContourRecord(unit, e.x, e.y, z, kRecordPointCode, 1);
+      } else {
+        writeContourRecord(unit, kSeparatorValue, kSeparatorValue, kSeparatorValue, kRecordSeparatorCode, 0);
+      }
+      continue;
+    }
+    for (std::size_t k = 0; k < n; ++k, ++i, data += kStride) {
+      const Point& e = points[i];
+      if (isPointEntry(e)) {
+        fileio::storeFloatLE(data, e.x);
+        fileio::storeFloatLE(data + 4, e.y);
+        std::memcpy(data + 8, pointTail, sizeof pointTail);
+      } else {
+        std::memcpy(data, separator, sizeof separator);
+      }
+    }
+  }
+}
+
 void closeRecordContourFile(int unit) {
   writeContourRecord(unit, kSeparatorValue, kSeparatorValue, kSeparatorValue, kRecordSeparatorCode, 0);
   if (fileio::closeUnit(unit, false) != 0) loseRecordContourFile();
@@ -55,14 +94,7 @@ int writeRecordContourFile(const CheckedArray<Pocket*>& pockets) {
   if (!fileio::isUnitOpen(unit)) loseRecordContourFile();
 
   const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
-    for (std::int32_t e = 0; e < outline.count; ++e) {
-      const Point& p = outline.data[e];
-      if (isPointEntry(p)) {
-        writeContourRecord(unit, p.x, p.y, z, kRecordPointCode, 1);
-      } else {
-        writeContourRecord(unit, kSeparatorValue, kSeparatorValue, kSeparatorValue, kRecordSeparatorCode, 0);
-      }
-    }
+    writeOutlineRecords(unit, outline.data, outline.count, z);
   });
   closeRecordContourFile(unit);
   return checked ? 0 : -1;

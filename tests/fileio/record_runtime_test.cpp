@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -168,6 +170,106 @@ TEST_F(RecordRuntime, FailedReadsAndClosesAreSystemErrors) {
   EXPECT_FALSE(isUnitOpen(kUnit));
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted), kIoOk);
   EXPECT_EQ(rec(3), "abc");  // the file is whole
+}
+
+// The data of record i of the batch tests: 18 bytes that differ record to record.
+std::string batchRecord(int i) {
+  std::string s = "rec:" + std::to_string(1000000 + i) + std::string(18, '.');
+  return s.substr(0, 18);
+}
+
+// Writes records [0, count) on the open unit either one writeRecord each or
+// in batches of up to `batch` (a writeRecord for each record a batch could
+// not take). Returns the index of the first record whose write failed (count
+// when none did) and counts the records that went through writeRecord.
+int writeBatchRecords(int count, std::size_t batch, int& single) {
+  single = 0;
+  int i = 0;
+  while (i < count) {
+    unsigned char* data = nullptr;
+    const std::size_t n = batch == 0 ? 0 : reserveFixedRecords(kUnit, 18, std::min<std::size_t>(batch, count - i), data);
+    if (n == 0) {
+      EXPECT_EQ(data, nullptr);
+      ++single;
+      if (writeRecord(kUnit, batchRecord(i).data(), 18) != kIoOk) return i;
+      ++i;
+      continue;
+    }
+    for (std::size_t k = 0; k < n; ++k, ++i) std::memcpy(data + 26 * k, batchRecord(i).data(), 18);
+  }
+  return count;
+}
+
+TEST_F(RecordRuntime, BatchedRecordsAreTheRecordWritersBytesAcrossTheBufferEndAndAfterACut) {
+  // 100000 records of 26 bytes fill the 1 MiB buffer more than twice; a
+  // 5-byte record first puts the buffer's end inside a record.
+  std::string expected = framedRecord("first");
+  for (int i = 0; i < 100000; ++i) expected += framedRecord(batchRecord(i));
+  expected += framedRecord("last");
+  for (const std::size_t batch : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{1000000}}) {
+    SCOPED_TRACE(batch);
+    ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Unknown, FileForm::Unformatted), kIoOk);
+    ASSERT_EQ(writeRecord(kUnit, "first", 5), kIoOk);
+    int single = 0;
+    EXPECT_EQ(writeBatchRecords(100000, batch, single), 100000);
+    // Only the records cut by the buffer's end go one by one.
+    EXPECT_EQ(single, batch == 0 ? 100000 : 2);
+    ASSERT_EQ(writeRecord(kUnit, "last", 4), kIoOk);
+    EXPECT_TRUE(closed() == expected);
+  }
+
+  // A batch after a read cuts the file there, as a write does.
+  openOld(framedRecord("one") + framedRecord("two") + framedRecord("three"));
+  EXPECT_EQ(rec(3), "one");
+  int single = 0;
+  EXPECT_EQ(writeBatchRecords(2, 10, single), 2);
+  EXPECT_EQ(single, 0);
+  EXPECT_EQ(closed(), framedRecord("one") + framedRecord(batchRecord(0)) + framedRecord(batchRecord(1)));
+}
+
+TEST_F(RecordRuntime, BatchedRecordsFailWhereTheRecordWriterFailsAndAreRefusedOnUnitsThatCannotTakeThem) {
+  // The first handing over of the buffer works, the second fails: both
+  // writers stop at the same record and leave the same first megabyte.
+  std::string results[2];
+  int failedAt[2] = {0, 0};
+  for (const int way : {0, 1}) {
+    const platform::ScopedFileFaults faults({{platform::FileOperation::Write, "data.bin", 1, -1}});
+    ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Unknown, FileForm::Unformatted), kIoOk);
+    int single = 0;
+    failedAt[way] = writeBatchRecords(100000, way == 0 ? 0 : 500, single);
+    unsigned char* data = nullptr;
+    EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // a failed unit takes no batch
+    EXPECT_EQ(writeRecord(kUnit, "x", 1), kIoErrorSystem);
+    EXPECT_EQ(closeUnit(kUnit), kIoErrorSystem);
+    results[way] = test::readFile(path);
+  }
+  EXPECT_EQ(failedAt[0], failedAt[1]);
+  EXPECT_EQ(failedAt[0], 2 * (1048576 / 26) + 1);  // the record that made the second megabyte overflow
+  // The record at the buffer's end goes in piece by piece: the first
+  // megabyte is handed over whole, cutting that record after its data.
+  std::string firstMegabyte;
+  for (int i = 0; firstMegabyte.size() < 1048576; ++i) firstMegabyte += framedRecord(batchRecord(i));
+  firstMegabyte.resize(1048576);
+  EXPECT_TRUE(results[0] == firstMegabyte);
+  EXPECT_TRUE(results[1] == firstMegabyte);
+
+  unsigned char* data = reinterpret_cast<unsigned char*>(&failedAt[0]);
+  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // no such unit
+  EXPECT_EQ(data, nullptr);
+  openOld("");
+  EXPECT_EQ(reserveFixedRecords(kUnit, 0, 1, data), 0u);
+  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 0, data), 0u);
+  EXPECT_EQ(reserveFixedRecords(kUnit, std::size_t{1} << 40, 1, data), 0u);
+  EXPECT_EQ(closed(), "");
+  openOld("", FileForm::Formatted);
+  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);
+  EXPECT_EQ(closed(), "");
+  const std::string bytes = framedRecord("abc");
+  setMemoryFile(path, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
+  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // memory is never written
+  EXPECT_EQ(closeUnit(kUnit), kIoOk);
+  clearMemoryFiles();
 }
 
 // Bytes registered under a name are read in place of that file's content,
