@@ -29,6 +29,13 @@ int readContourRecord(int unit, float& x, float& y, float& z) {
 
 void closeContourInfoFile(int unit) { fileio::closeUnit(unit); }
 
+std::size_t ContourRecordStream::readSingle(const unsigned char*& first, std::size_t& stride) {
+  if (fileio::readRecord(unit_, single_, kContourInfoRecordBytes) != fileio::kIoOk) return 0;
+  first = single_;
+  stride = kContourInfoRecordBytes;
+  return 1;
+}
+
 bool ContourRecordStream::refill() {
   at_ = 0;
   count_ = fileio::viewFixedRecords(unit_, kContourInfoRecordBytes, block_);

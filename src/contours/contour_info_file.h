@@ -27,12 +27,16 @@ namespace pc {
 // Records whose three values all lie below this magnitude are points.
 inline constexpr double kContourRecordLimit = 90000.0;
 
-// A point record: |x|, |y| and |z| below the limit (widened to double). Any
-// other record, NaN included, is a separator.
+// |v| below the limit (widened to double); false for NaN.
+inline bool inContourRange(float v) {
+  const double d = v;
+  return d < kContourRecordLimit && d > -kContourRecordLimit;
+}
+
+// A point record: |x|, |y| and |z| below the limit. Any other record, NaN
+// included, is a separator.
 inline bool isContourPoint(float x, float y, float z) {
-  const double dx = x, dy = y, dz = z;
-  return dx < kContourRecordLimit && dx > -kContourRecordLimit && dy < kContourRecordLimit &&
-         dy > -kContourRecordLimit && dz < kContourRecordLimit && dz > -kContourRecordLimit;
+  return inContourRange(x) && inContourRange(y) && inContourRange(z);
 }
 
 inline constexpr std::size_t kContourInfoRecordBytes = 12;
@@ -71,13 +75,29 @@ class ContourRecordStream {
     return true;
   }
 
+  // The next records at once, for loops that take a block at a time: how
+  // many (0 at the end or after a failed read), `first` at the first one's 12
+  // data bytes and the others every `stride` bytes after it. Plain records
+  // come in place from the unit's buffer, an unusual one alone, copied. The
+  // bytes stay valid until the stream's next call.
+  std::size_t nextBlock(const unsigned char*& first, std::size_t& stride) {
+    if (at_ == count_ && !refill()) return readSingle(first, stride);
+    first = block_ + at_ * kFramedBytes;
+    stride = kFramedBytes;
+    const std::size_t n = count_ - at_;
+    at_ = count_;
+    return n;
+  }
+
  private:
   static constexpr std::size_t kFramedBytes = kContourInfoRecordBytes + 8;  // with the two length words
   bool refill();
+  std::size_t readSingle(const unsigned char*& first, std::size_t& stride);
   int unit_;
   std::size_t at_ = 0;
   std::size_t count_ = 0;
   const unsigned char* block_ = nullptr;
+  unsigned char single_[kContourInfoRecordBytes] = {};
 };
 
 // The counts of the first pass over the file, which size the run's arrays.
@@ -91,9 +111,11 @@ struct ContourCounts {
 // counted along the point records against the last counted Z.
 class ContourCounter {
  public:
-  void take(float x, float y, float z) {
+  void take(float x, float y, float z) { take(isContourPoint(x, y, z), z); }
+  // The same for a record already known to be a point record or not.
+  void take(bool point, float z) {
     ++counts_.np;
-    if (!isContourPoint(x, y, z)) {
+    if (!point) {
       ++counts_.nc;
       return;
     }

@@ -1,5 +1,6 @@
 #include "contours/point_loader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "contours/contour_info_file.h"
@@ -20,6 +21,7 @@ class ContourReader {
 
   bool isOpen() const { return open_; }
   bool next(float& x, float& y, float& z) { return records_.next(x, y, z); }
+  std::size_t nextBlock(const unsigned char*& first, std::size_t& stride) { return records_.nextBlock(first, stride); }
 
  private:
   int unit_ = 0;
@@ -27,11 +29,7 @@ class ContourReader {
   ContourRecordStream records_;
 };
 
-bool inXYRange(float x, float y) {
-  const double dx = x, dy = y;
-  return dx < kContourRecordLimit && dx > -kContourRecordLimit && dy < kContourRecordLimit &&
-         dy > -kContourRecordLimit;
-}
+bool inXYRange(float x, float y) { return inContourRange(x) && inContourRange(y); }
 
 // Distance in XY: the differences in single precision, then widened.
 double distance(float x, float y, const Point& previous) {
@@ -50,9 +48,16 @@ class PointLoader {
       : points_(points), capacity_(capacity), runs_(runs), tolerance_(tolerance) {}
 
   void take(float x, float y, float z) {
+    const bool xyIn = inXYRange(x, y);
+    take(x, y, z, xyIn, xyIn && inContourRange(z));
+  }
+
+  // The same for a record whose ranges are known: X and Y in range, and all
+  // three (a point record).
+  void take(float x, float y, float z, bool xyIn, bool point) {
     switch (state_) {
       case State::InContour:
-        if (inXYRange(x, y)) {
+        if (xyIn) {
           if (distance(x, y, previous_) > tolerance_) {
             box_.add(previous_);
             store(x, y);
@@ -63,7 +68,7 @@ class PointLoader {
         return;
       case State::BeforeFirstPoint:
       case State::AfterSeparator:
-        if (!isContourPoint(x, y, z)) return;
+        if (!point) return;
         // Separators at the start are dropped; a run of them becomes one entry.
         if (state_ == State::AfterSeparator) {
           endRun(true);
@@ -151,10 +156,20 @@ std::int32_t countAndLoadContourPoints(Point* points, std::int32_t capacity, Run
   if (!reader.isOpen()) return 0;
   PointLoader loader(points, points != nullptr ? capacity : 0, runs, tolerance);
   ContourCounter counter;
-  float x = 0.0f, y = 0.0f, z = 0.0f;
-  while (counter.counts().np < kMaxContourRecords && reader.next(x, y, z)) {
-    counter.take(x, y, z);
-    loader.take(x, y, z);
+  // A block of records at a time, each record's ranges tested once for both.
+  const unsigned char* record = nullptr;
+  std::size_t stride = 0;
+  std::size_t n = 0;
+  while (counter.counts().np < kMaxContourRecords && (n = reader.nextBlock(record, stride)) > 0) {
+    const auto room = static_cast<std::size_t>(kMaxContourRecords - counter.counts().np);
+    for (const unsigned char* const end = record + stride * std::min(n, room); record != end; record += stride) {
+      float x, y, z;
+      decodeContourInfoRecord(record, x, y, z);
+      const bool xyIn = inXYRange(x, y);
+      const bool point = xyIn && inContourRange(z);
+      counter.take(point, z);
+      loader.take(x, y, z, xyIn, point);
+    }
   }
   counts = counter.counts();
   return loader.finish();
