@@ -68,8 +68,10 @@ void allocateRunArrays(ContourInput& input) {
   const std::int64_t pointCapacity = std::int64_t{input.counts.np} + kSpareEntries;
   const std::int64_t contourCapacity = std::int64_t{input.counts.nc} + kSpareEntries;
   if (input.loaded) {
-    // The contours move to the array the counts size, so that a run whose
+    // The pass's contour array was sized by a bound; when the counts ask for
+    // more, the contours move to an array of that size, so that a run whose
     // arrays cannot be had ends in the same report, however it was read.
+    if (contourCapacity <= input.contourCapacity) return;
     RunArray<ZContour> contours = allocateArray<ZContour>(contourCapacity);
     if (input.assembly) std::copy_n(input.contours.get(), input.assembly->contourCount(), contours.get());
     input.contours = std::move(contours);
