@@ -97,13 +97,19 @@ void printToolLine(const ToolParameterSet& parameters, float scale) {
 // Consecutive contours of exactly equal Z form one level; a Z that comes
 // back after another opens a new level. The level list grows as needed, so
 // contours closer in Z than the counting tolerance cannot overrun it.
+// Each level's nodes are made in one block, sized by the level's contours.
 std::vector<ZLevel> groupIntoLevels(ZContour* contours, std::int32_t contourCount, std::int32_t expectedLevels) {
+  const auto sameLevel = [contours](std::int32_t i) {
+    return static_cast<double>(contours[i].z) == static_cast<double>(contours[i - 1].z);
+  };
   std::vector<ZLevel> levels;
   levels.reserve(static_cast<std::size_t>(expectedLevels));
   for (std::int32_t i = 0; i < contourCount; ++i) {
-    const bool opensLevel =
-        i == 0 || !(static_cast<double>(contours[i].z) == static_cast<double>(contours[i - 1].z));
-    if (opensLevel) levels.emplace_back();
+    if (i == 0 || !sameLevel(i)) {
+      std::int32_t end = i + 1;
+      while (end < contourCount && sameLevel(end)) ++end;
+      levels.emplace_back().nodes.reserve(end - i);
+    }
     addContourToLevel(levels.back(), &contours[i]);
   }
   return levels;

@@ -1,11 +1,12 @@
 // The containment tree of one level: insertion of contours, the search for
-// the deepest node holding a point, the outer-node list and the level's
-// lifetime. Every walk is iterative (first child, then next sibling, then
+// the deepest node holding a point, the outer-node list and the store of the
+// level's nodes. Every walk is iterative (first child, then next sibling, then
 // back up through `parent`), so deeply nested contours cannot exhaust the
 // stack. Each long sibling chain has a compact copy (ChainIndex) that the
 // scans run over; the links stay the model's structure and the copies are
 // kept in step with them.
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "pockets/level_tree.h"
@@ -13,18 +14,10 @@
 #include "pockets/chain_index.h"
 #include "pockets/model_allocation.h"
 #include "pockets/node_geometry.h"
-#include "pockets/pocket_walk.h"
 
 namespace pc {
 
 namespace {
-
-void releaseTree(ZLevel& level) {
-  // Each node takes its search aids with it.
-  deleteChain(level.root, [](ContourNode&) {});
-  level.root = nullptr;
-  level.rootChain.reset();
-}
 
 // The node after `node` in pre-order, with the change of depth.
 template <typename Node>
@@ -172,22 +165,37 @@ void insertAboveIndexed(ZLevel& level, ContourNode* parent, ChainIndex& chain, s
 
 }  // namespace
 
+void NodeStore::reserve(std::int32_t count) {
+  if (count < 1) return;
+  if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= count) return;
+  Block block;
+  block.nodes.reset(new (std::nothrow) ContourNode[static_cast<std::size_t>(count)]);
+  if (!block.nodes) modelAllocationFailure();
+  block.size = count;
+  blocks_.push_back(std::move(block));
+}
+
+ContourNode* NodeStore::make() {
+  if (blocks_.empty() || blocks_.back().used == blocks_.back().size) reserve(kBlockNodes);
+  Block& block = blocks_.back();
+  return &block.nodes[static_cast<std::size_t>(block.used++)];
+}
+
 ZLevel::ZLevel(ZLevel&& other) noexcept
     : root(std::exchange(other.root, nullptr)),
       outerCache(std::move(other.outerCache)),
-      rootChain(std::move(other.rootChain)) {}
+      rootChain(std::move(other.rootChain)),
+      nodes(std::move(other.nodes)) {}
 
 ZLevel& ZLevel::operator=(ZLevel&& other) noexcept {
   if (this != &other) {
-    releaseTree(*this);
     root = std::exchange(other.root, nullptr);
     outerCache = std::move(other.outerCache);
     rootChain = std::move(other.rootChain);
+    nodes = std::move(other.nodes);
   }
   return *this;
 }
-
-ZLevel::~ZLevel() { releaseTree(*this); }
 
 std::int32_t nodeCount(const ZLevel& level) {
   std::int32_t count = 0;
@@ -200,7 +208,7 @@ void addContourToLevel(ZLevel& level, ZContour* contour) {
   if (contour == nullptr) return;
   // The node exists from the start so that its contour can carry an edge
   // index while it is tested as the container of others.
-  ContourNode* node = makeOrReport<ContourNode>(kPocketModelSource).release();  // owned by the level
+  ContourNode* node = level.nodes.make();
   node->contour = contour;
 
   // Walk down from the top-level chain: the first sibling related to the new

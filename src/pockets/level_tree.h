@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/checked_array.h"
 #include "contours/point.h"
@@ -35,6 +36,26 @@ struct ContourNode {
   std::unique_ptr<ChainIndex> childChain{};
 };
 
+// The nodes of a level, made in blocks: a level's nodes lie together in
+// memory and cost no heap allocation each. Blocks never move, so nodes keep
+// their addresses; they all go with the store.
+class NodeStore {
+ public:
+  // Room for `count` more nodes in one block.
+  void reserve(std::int32_t count);
+  // A new node, not linked; the model's memory report when there is no room.
+  ContourNode* make();
+
+ private:
+  struct Block {
+    std::unique_ptr<ContourNode[]> nodes;
+    std::int32_t size = 0;
+    std::int32_t used = 0;
+  };
+  static constexpr std::int32_t kBlockNodes = 64;
+  std::vector<Block> blocks_;
+};
+
 // One run of consecutive contours with exactly equal Z. Owns its nodes.
 // The tree is built by addContourToLevel only; a chain linked by other means
 // gets its compact copy from its links on first use.
@@ -42,19 +63,21 @@ struct ZLevel {
   ContourNode* root = nullptr;
   std::unique_ptr<CheckedArray<ContourNode*>> outerCache;
   std::unique_ptr<ChainIndex> rootChain;  // compact copy of the top-level chain
+  NodeStore nodes;                        // every node of the tree
 
   ZLevel() = default;
   ZLevel(ZLevel&& other) noexcept;
   ZLevel& operator=(ZLevel&& other) noexcept;
   ZLevel(const ZLevel&) = delete;
   ZLevel& operator=(const ZLevel&) = delete;
-  ~ZLevel();  // deletes every node of the tree (iteratively)
+  ~ZLevel() = default;  // the nodes go with their store
 };
 
 // Number of nodes in the level's tree, all depths.
 std::int32_t nodeCount(const ZLevel& level);
 
-// Inserts one contour into the level's containment tree.
+// Inserts one contour into the level's containment tree. A level that will
+// hold n contours may reserve its nodes first (level.nodes.reserve(n)).
 void addContourToLevel(ZLevel& level, ZContour* contour);
 
 // The level's outer nodes (even depth), each followed by the outer nodes

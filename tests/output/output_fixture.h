@@ -89,7 +89,7 @@ class Outputs : public testing::Test {
   }
   // A contour of `level`, inside `parent` if any; the level owns the node.
   ContourNode* add(std::size_t level, Contour pts, float z, ContourNode* parent = nullptr) {
-    return link(new ContourNode, parent ? &parent->firstChild : &levels[level].root, std::move(pts), z, parent);
+    return link(levels[level].nodes.make(), parent ? &parent->firstChild : &levels[level].root, std::move(pts), z, parent);
   }
   static CheckedArray<Pocket*> list(std::initializer_list<Pocket*> items) {
     CheckedArray<Pocket*> list(static_cast<std::int32_t>(items.size()), 1000);
