@@ -95,6 +95,9 @@ int buildPockets(PocketForest& forest, ZLevel* levels, std::int32_t levelCount) 
       Pocket* root = chainRegion(forest, levels, level, node, noInteriorPoint);
       if (root != nullptr) appendRoot(rootTail, root);
     }
+    // A level's list is not needed again here: freed at once, the lists of
+    // all levels never add up.
+    levels[level].outerCache.reset();
   }
   // Level 0 regions that no chain reached become roots of their own.
   CheckedArray<ContourNode*>& top = outerNodes(levels[0]);
@@ -102,6 +105,7 @@ int buildPockets(PocketForest& forest, ZLevel* levels, std::int32_t levelCount) 
     ContourNode& node = *top.data[i];
     if (!node.taken) appendRoot(rootTail, makePocket(node));
   }
+  levels[0].outerCache.reset();
   // The chain ends are only valid while building: the width filter and the
   // zone ordering change the chains later.
   for (Pocket* p = forest.firstRoot; p != nullptr; p = nextPocketInPreOrder(p)) p->lastChild = nullptr;
