@@ -8,15 +8,13 @@ namespace pc {
 
 int rewriteContourFile(const CheckedArray<Pocket*>& pockets) {
   if (pockets.count < 1) return 0;  // an existing file stays as it is
-  CheckedArray<Point> outline = makeOutlineList(pockets);
-
   const ExpandedName expanded = expandedName(kContourFileName);
   if (expanded.code != EXPAND_OK) return -1;
   TaggedFile file = openTaggedFile(expanded.name.c_str(), kTaggedCreateMode);
 
-  const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
     writeTaggedRecord(file, 'n', z, z);
-    writeContours(file, outline.data, outline.count);
+    writeNodeContours(file, node);
     writeTaggedRecord(file, 'e', 0.0f, 0.0f);
   });
   closeTaggedFile(file);

@@ -8,6 +8,7 @@
 #include "fileio/little_endian.h"
 #include "output/lost_output.h"
 #include "output/outline_check.h"
+#include "output/outline_entries.h"
 #include "output/outline_list.h"
 #include "output/output_file.h"
 
@@ -53,47 +54,40 @@ void writeLevelList(OutputFile& file, const CheckedArray<DumpIndexEntry>& index)
   }
 }
 
-// The outline list sized for the node's whole outline, so that it never
-// grows step by step through a contour of millions of points.
-void prepareOutline(CheckedArray<Point>& outline, const ContourNode& node) {
-  const std::int64_t entries = nodeOutlineSize(node);
-  if (entries > outline.capacity) outline = CheckedArray<Point>(outlineCapacityFor(entries), kOutlineGrowStep);
-}
-
 // Checks the outline of every outer node of the level and counts its
 // records; false (after the check's report) when an outline fails.
-bool checkLevel(const CheckedArray<ContourNode*>& outer, CheckedArray<Point>& outline, std::int64_t& records,
-                float& levelZ) {
+bool checkLevel(const CheckedArray<ContourNode*>& outer, std::int64_t& records, float& levelZ) {
   records = 0;
   for (std::int32_t k = 0; k < outer.count; ++k) {
     const ContourNode& node = *outer.data[k];
-    prepareOutline(outline, node);
-    float z = 0.0f;
-    collectNodeOutline(node, outline, z);
-    if (checkOutline(outline.data, outline.count, z, kOutlineClosureTolerance) != 0) return false;
-    records += outline.count;
+    const float z = node.contour->z;
+    if (checkNodeOutline(node, z, kOutlineClosureTolerance) != 0) return false;
+    records += nodeOutlineSize(node);
     levelZ = z;
   }
   return true;
 }
 
-// One record per outline entry of every outer node. The outlines are built
-// and checked again rather than kept from checkLevel: the check gives the
-// same entries every time, and a level of millions of points then needs no
-// second copy of itself in memory.
-void writeLevelRecords(OutputFile& file, const CheckedArray<ContourNode*>& outer, CheckedArray<Point>& outline) {
-  for (std::int32_t k = 0; k < outer.count; ++k) {
-    float z = 0.0f;
-    collectNodeOutline(*outer.data[k], outline, z);
-    checkOutline(outline.data, outline.count, z, kOutlineClosureTolerance);
-    for (std::int32_t e = 0; e < outline.count; ++e) {
-      const Point& point = outline.data[e];
-      char* p = file.reserve(kRecordSize);
-      p = fileio::putInt32LE(fileio::putInt32LE(p, point.x > kSeparatorKindLimit ? 0 : 1), 0);
-      p = fileio::putDoubleLE(fileio::putDoubleLE(p, static_cast<double>(point.x)), static_cast<double>(point.y));
-      file.commit(p);
+// One record per entry of the checked outline of every outer node, read in
+// place from the contours: a level of millions of points needs no copy of
+// itself in memory.
+void writeLevelRecords(OutputFile& file, const CheckedArray<ContourNode*>& outer) {
+  BlockCursor cursor(file, static_cast<std::size_t>(kRecordSize));
+  struct Records {
+    BlockCursor& cursor;
+    void put(const Point& entry) {
+      char* p = cursor.next();
+      p = fileio::putInt32LE(fileio::putInt32LE(p, entry.x > kSeparatorKindLimit ? 0 : 1), 0);
+      cursor.advance(fileio::putDoubleLE(fileio::putDoubleLE(p, static_cast<double>(entry.x)),
+                                         static_cast<double>(entry.y)));
     }
-  }
+    void gap(const Point& entry) { put(entry); }
+    void run(const Point* points, std::int32_t n) {
+      for (std::int32_t k = 0; k < n - 1; ++k) put(points[k]);
+      put(points[0]);  // the last is the first again
+    }
+  } records{cursor};
+  for (std::int32_t k = 0; k < outer.count; ++k) visitCheckedOutline(*outer.data[k], records);
 }
 
 }  // namespace
@@ -204,7 +198,6 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
   }
   bool lost = false;
 
-  CheckedArray<Point> outline(kOutlineInitialCapacity, kOutlineGrowStep);
   CheckedArray<DumpIndexEntry> index(levelCount > 0 ? levelCount : 0, 100);
   std::int64_t counted = 0;  // R
   std::int32_t ordered = 1;
@@ -215,7 +208,7 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
     const CheckedArray<ContourNode*>& outer = outerNodes(levels[i]);
     std::int64_t records = 0;
     float levelZ = 0.0f;
-    if (!checkLevel(outer, outline, records, levelZ)) {
+    if (!checkLevel(outer, records, levelZ)) {
       result = -1;
       break;
     }
@@ -229,7 +222,7 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
       file.clearError();
       continue;
     }
-    writeLevelRecords(file, outer, outline);
+    writeLevelRecords(file, outer);
     if (!file.flush()) {
       lost = true;
       file.clearError();

@@ -17,6 +17,8 @@ std::int32_t nextSeparator(const Point* points, std::int32_t from, std::int32_t 
   return from;
 }
 
+}  // namespace
+
 void reportOpenContour(std::int32_t length, const Point& first, const Point& last, float z) {
   const double zd = static_cast<double>(z);
   std::printf("**************************************\n");
@@ -27,8 +29,6 @@ void reportOpenContour(std::int32_t length, const Point& first, const Point& las
               static_cast<double>(last.y), zd);
   std::printf("**************************************\n");
 }
-
-}  // namespace
 
 int checkOutline(Point* points, std::int32_t count, float z, double tolerance) {
   if (points == nullptr || count < 1) return -1;

@@ -20,4 +20,8 @@ inline constexpr double kOutlineClosureTolerance = 0.005;
 // -1 also for an empty list or one without any point.
 int checkOutline(Point* points, std::int32_t count, float z, double tolerance);
 
+// The boxed report of a run of `length` points from `first` to `last` that
+// does not close, at `z`.
+void reportOpenContour(std::int32_t length, const Point& first, const Point& last, float z);
+
 }  // namespace pc

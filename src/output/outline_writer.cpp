@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "output/fixed_format.h"
+#include "output/outline_entries.h"
 
 namespace pc {
 
@@ -40,37 +41,6 @@ struct LineTail {
   }
 };
 
-// Writes the lines of one outline straight into the file's block. The block
-// is handed over when less than kLineRoom bytes are left in it, exactly where
-// one reserve(kLineRoom) per line would hand it over.
-class LineCursor {
- public:
-  explicit LineCursor(OutputFile& file) : file_(file) { start(); }
-  ~LineCursor() { file_.commit(p_); }
-  LineCursor(const LineCursor&) = delete;
-  LineCursor& operator=(const LineCursor&) = delete;
-
-  // Where the next line goes, with kLineRoom bytes of room.
-  char* line() {
-    if (p_ > last_) {
-      file_.commit(p_);
-      start();
-    }
-    return p_;
-  }
-  void advance(char* end) { p_ = end; }
-
- private:
-  void start() {
-    p_ = file_.reserve(kLineRoom);
-    last_ = p_ + (file_.available() - kLineRoom);
-  }
-
-  OutputFile& file_;
-  char* p_ = nullptr;
-  char* last_ = nullptr;  // the last position with kLineRoom bytes behind it
-};
-
 char* putLine(char* p, float x, float y, const LineTail& tail) {
   if (formatFixed3Width10(p, x) && formatFixed3Width10(p + kResultFieldChars, y)) {
     p += 2 * kResultFieldChars;
@@ -87,24 +57,33 @@ char* putLine(char* p, float x, float y, const LineTail& tail) {
 
 }  // namespace
 
-void writeOutlinePoints(OutputFile& file, const Point* points, std::int32_t count, float z, std::int32_t code,
-                        SeparatorState& state) {
+void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, std::int32_t code,
+                           SeparatorState& state) {
   const LineTail pointTail(z, code);
   const LineTail separatorTail(kSeparatorValue, kSeparatorLineCode);
-  LineCursor cursor(file);
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (isPointEntry(points[i])) {
-      cursor.advance(putLine(cursor.line(), points[i].x, points[i].y, pointTail));
-      state.lastWasSeparator = false;
-    } else if (!state.lastWasSeparator) {
-      cursor.advance(putLine(cursor.line(), kSeparatorValue, kSeparatorValue, separatorTail));
+  BlockCursor cursor(file, kLineRoom);
+  struct Lines {
+    BlockCursor& cursor;
+    const LineTail& pointTail;
+    const LineTail& separatorTail;
+    SeparatorState& state;
+    void separator() {
+      cursor.advance(putLine(cursor.next(), kSeparatorValue, kSeparatorValue, separatorTail));
       state.lastWasSeparator = true;
     }
-  }
-  if (!state.lastWasSeparator) {
-    cursor.advance(putLine(cursor.line(), kSeparatorValue, kSeparatorValue, separatorTail));
-    state.lastWasSeparator = true;
-  }
+    void gap(const Point&) {
+      if (!state.lastWasSeparator) separator();
+    }
+    void run(const Point* points, std::int32_t n) {
+      for (std::int32_t k = 0; k < n - 1; ++k) {
+        cursor.advance(putLine(cursor.next(), points[k].x, points[k].y, pointTail));
+      }
+      cursor.advance(putLine(cursor.next(), points[0].x, points[0].y, pointTail));
+      state.lastWasSeparator = false;
+    }
+  } lines{cursor, pointTail, separatorTail, state};
+  visitCheckedOutline(node, lines);
+  if (!state.lastWasSeparator) lines.separator();
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 
 #include "contours/point.h"
 #include "output/output_file.h"
+#include "pockets/level_tree.h"
 
 namespace pc {
 
@@ -24,10 +25,11 @@ struct SeparatorState {
 // "%10.3lf%10.3lf%10.3lf%6d\n"
 void writeResultLine(OutputFile& file, float x, float y, float z, std::int32_t code);
 
-// Point lines (x, y, z, code) for the points of `points[0..count)`, one
-// separator line for each run of separators, and a separator line after the
-// last entry unless the last line already was one.
-void writeOutlinePoints(OutputFile& file, const Point* points, std::int32_t count, float z, std::int32_t code,
-                        SeparatorState& state);
+// Point lines (x, y, z, code) for the point entries of the node's checked
+// outline (see outline_entries.h), one separator line for each run of other
+// entries, and a separator line after the last entry unless the last line
+// already was one.
+void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, std::int32_t code,
+                           SeparatorState& state);
 
 }  // namespace pc

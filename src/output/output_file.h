@@ -62,4 +62,37 @@ class OutputFile {
   bool failed_ = false;
 };
 
+// Writes records of at most `room` bytes straight into an OutputFile's
+// block, asking for room only when the block is nearly full: the block is
+// handed to the system exactly where one reserve(room) per record would hand
+// it over. Commits on destruction.
+class BlockCursor {
+ public:
+  BlockCursor(OutputFile& file, std::size_t room) : file_(file), room_(room) { start(); }
+  ~BlockCursor() { file_.commit(p_); }
+  BlockCursor(const BlockCursor&) = delete;
+  BlockCursor& operator=(const BlockCursor&) = delete;
+
+  // Where the next record goes, with `room` bytes of room.
+  char* next() {
+    if (p_ > last_) {
+      file_.commit(p_);
+      start();
+    }
+    return p_;
+  }
+  void advance(char* end) { p_ = end; }
+
+ private:
+  void start() {
+    p_ = file_.reserve(room_);
+    last_ = p_ + (file_.available() - room_);
+  }
+
+  OutputFile& file_;
+  std::size_t room_;
+  char* p_ = nullptr;
+  char* last_ = nullptr;  // the last position with `room` bytes behind it
+};
+
 }  // namespace pc

@@ -80,8 +80,6 @@ bool parseResultLine(std::string_view line, bool firstLine, ResultLine& out, std
 
 int writePocketResultFile(const CheckedArray<Pocket*>& pockets) {
   if (pockets.count < 1) return 0;
-  CheckedArray<Point> outline = makeOutlineList(pockets);
-
   std::printf("\n");
   std::printf(" OUTPUT : %s\n", kPocketResultFileName);
   OutputFile file;
@@ -91,8 +89,8 @@ int writePocketResultFile(const CheckedArray<Pocket*>& pockets) {
   writeHeaderLine(file);
 
   SeparatorState state;
-  const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
-    writeOutlinePoints(file, outline.data, outline.count, z, kPointLineCode, state);
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
+    writeNodeOutlineLines(file, node, z, kPointLineCode, state);
     writeResultLine(file, kSeparatorValue, kSeparatorValue, kSeparatorValue, kPocketEndCode);
   });
   closeOrLose(file);

@@ -8,6 +8,7 @@
 #include "fileio/sequential_open.h"
 #include "output/lost_output.h"
 #include "output/outline_check.h"
+#include "output/outline_entries.h"
 #include "output/outline_list.h"
 #include "output/output_file.h"
 
@@ -41,41 +42,47 @@ void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, 
   if (fileio::writeRecord(unit, data, sizeof data) != 0) loseRecordContourFile();
 }
 
-void writeOutlineRecords(int unit, const Point* points, std::int32_t count, float z) {
+void writeNodeOutlineRecords(int unit, const ContourNode& node, float z) {
   // The records go straight into the unit's buffer, a batch at a time; only
-  // the record at the buffer's end goes through writeContourRecord.
-  char pointTail[kRecordSize - 8];  // z, code, flag: the same for the whole outline
-  fileio::putInt16LE(fileio::putInt32LE(fileio::putFloatLE(pointTail, z), kRecordPointCode), 1);
-  char separator[kRecordSize];
-  char* p = fileio::putFloatLE(fileio::putFloatLE(fileio::putFloatLE(separator, kSeparatorValue), kSeparatorValue),
-                               kSeparatorValue);
-  fileio::putInt16LE(fileio::putInt32LE(p, kRecordSeparatorCode), 0);
-  constexpr std::size_t kStride = kRecordSize + 8;
-
-  std::int32_t i = 0;
-  while (i < count) {
-    unsigned char* data = nullptr;
-    const std::size_t n = fileio::reserveFixedRecords(unit, kRecordSize, static_cast<std::size_t>(count - i), data);
-    if (n == 0) {
-      const Point& e = points[i++];
-      if (isPointEntry(e)) {
-        writeContourRecord(unit, e.x, e.y, z, kRecordPointCode, 1);
-      } else {
+  // a record at the buffer's end goes through writeContourRecord.
+  struct Records {
+    int unit;
+    float z;
+    char pointTail[kRecordSize - 8];  // z, code, flag: the same for the whole outline
+    char separator[kRecordSize];
+    void gap(const Point&) {
+      unsigned char* data = nullptr;
+      if (fileio::reserveFixedRecords(unit, kRecordSize, 1, data) == 0) {
         writeContourRecord(unit, kSeparatorValue, kSeparatorValue, kSeparatorValue, kRecordSeparatorCode, 0);
-      }
-      continue;
-    }
-    for (std::size_t k = 0; k < n; ++k, ++i, data += kStride) {
-      const Point& e = points[i];
-      if (isPointEntry(e)) {
-        fileio::storeFloatLE(data, e.x);
-        fileio::storeFloatLE(data + 4, e.y);
-        std::memcpy(data + 8, pointTail, sizeof pointTail);
       } else {
         std::memcpy(data, separator, sizeof separator);
       }
     }
-  }
+    void run(const Point* points, std::int32_t n) {
+      // Entry k of the run; the last is the first again.
+      const auto entry = [&](std::int32_t k) -> const Point& { return points[k < n - 1 ? k : 0]; };
+      std::int32_t k = 0;
+      while (k < n) {
+        unsigned char* data = nullptr;
+        const std::size_t m = fileio::reserveFixedRecords(unit, kRecordSize, static_cast<std::size_t>(n - k), data);
+        if (m == 0) {
+          writeContourRecord(unit, entry(k).x, entry(k).y, z, kRecordPointCode, 1);
+          ++k;
+          continue;
+        }
+        for (std::size_t j = 0; j < m; ++j, ++k, data += kRecordSize + 8) {
+          fileio::storeFloatLE(data, entry(k).x);
+          fileio::storeFloatLE(data + 4, entry(k).y);
+          std::memcpy(data + 8, pointTail, sizeof pointTail);
+        }
+      }
+    }
+  } records{unit, z, {}, {}};
+  fileio::putInt16LE(fileio::putInt32LE(fileio::putFloatLE(records.pointTail, z), kRecordPointCode), 1);
+  char* p = fileio::putFloatLE(records.separator, kSeparatorValue);
+  p = fileio::putFloatLE(fileio::putFloatLE(p, kSeparatorValue), kSeparatorValue);
+  fileio::putInt16LE(fileio::putInt32LE(p, kRecordSeparatorCode), 0);
+  visitCheckedOutline(node, records);
 }
 
 void closeRecordContourFile(int unit) {
@@ -85,16 +92,14 @@ void closeRecordContourFile(int unit) {
 
 int writeRecordContourFile(const CheckedArray<Pocket*>& pockets) {
   if (pockets.count < 1) return 0;
-  CheckedArray<Point> outline = makeOutlineList(pockets);
-
   int unit = -1;
   int status = 0;
   openRecordContourFile(unit, status);
   if (status != 0) return -1;
   if (!fileio::isUnitOpen(unit)) loseRecordContourFile();
 
-  const bool checked = writeCheckedOutlines(pockets, outline, [&](float z) {
-    writeOutlineRecords(unit, outline.data, outline.count, z);
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
+    writeNodeOutlineRecords(unit, node, z);
   });
   closeRecordContourFile(unit);
   return checked ? 0 : -1;

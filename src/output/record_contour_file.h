@@ -62,9 +62,10 @@ inline ContourRecord decodeContourRecord(const unsigned char* data) {
 void openRecordContourFile(int& unit, int& status);
 // One 18-byte record: x, y, z, code, flag.
 void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, std::int16_t flag);
-// One record per entry of `points[0..count)`: a point record (with `z`) for
-// each point entry, a separator record for every other entry.
-void writeOutlineRecords(int unit, const Point* points, std::int32_t count, float z);
+// One record per entry of the node's checked outline (see
+// outline_entries.h): a point record (with `z`) for each point entry, a
+// separator record for every other entry.
+void writeNodeOutlineRecords(int unit, const ContourNode& node, float z);
 // Writes the final separator record and closes the unit.
 void closeRecordContourFile(int unit);
 

@@ -1,11 +1,14 @@
 #include "output/tagged_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "base/float_truncation.h"
 #include "fileio/little_endian.h"
 #include "output/lost_output.h"
+#include "output/outline_entries.h"
+#include "output/outline_list.h"
 
 namespace pc {
 
@@ -13,6 +16,11 @@ namespace {
 
 constexpr std::int32_t kByteOrderMark = 256;
 constexpr std::size_t kLargestRecord = 9;
+// Contour files hold millions of points: the records of a batch of entries
+// go straight into the gathering block, laid out as writeTaggedRecord lays
+// them, with one reserve per batch instead of one per record. An entry gives
+// at most one record of kLargestRecord bytes.
+constexpr std::int32_t kBatch = static_cast<std::int32_t>(OutputFile::kBlockSize / kLargestRecord / 4);
 
 }  // namespace
 
@@ -69,11 +77,6 @@ int writeTaggedRecord(TaggedFile& file, char tag, float a, float b) {
 }
 
 void writeContours(TaggedFile& file, const Point* points, std::int32_t count) {
-  // Contour files hold millions of points: the records of a batch go straight
-  // into the gathering block, laid out as writeTaggedRecord lays them, with
-  // one reserve per batch instead of one per record. A point gives at most
-  // one record of kLargestRecord bytes.
-  constexpr std::int32_t kBatch = static_cast<std::int32_t>(OutputFile::kBlockSize / kLargestRecord / 4);
   bool inRun = false;
   std::int32_t i = 0;
   while (i < count) {
@@ -93,6 +96,50 @@ void writeContours(TaggedFile& file, const Point* points, std::int32_t count) {
     file.out.commit(p);
   }
   if (inRun) writeTaggedRecord(file, 'f', 0.0f, 0.0f);
+}
+
+void writeNodeContours(TaggedFile& file, const ContourNode& node) {
+  // The records of writeContours on the node's checked outline, batched at
+  // the same entries, so that the block goes to the system at the same points.
+  struct Records {
+    OutputFile& out;
+    std::int64_t count;  // entries of the outline
+    std::int64_t done = 0;
+    char* p = nullptr;
+    bool inRun = false;
+    // Room for the batch that entry `done` opens, when it opens one.
+    void enter() {
+      if (done % kBatch != 0) return;
+      if (p != nullptr) out.commit(p);
+      p = out.reserve(static_cast<std::size_t>(std::min<std::int64_t>(kBatch, count - done)) * kLargestRecord);
+    }
+    void gap(const Point&) {
+      enter();
+      ++done;
+      if (!inRun) return;
+      *p++ = 'f';
+      p = fileio::putFloatLE(p, 0.0f);
+      inRun = false;
+    }
+    void run(const Point* points, std::int32_t n) {
+      std::int32_t k = 0;
+      while (k < n) {
+        enter();
+        const std::int32_t take =
+            static_cast<std::int32_t>(std::min<std::int64_t>(n - k, kBatch - done % kBatch));
+        for (const std::int32_t end = k + take; k < end; ++k) {
+          const Point& e = points[k < n - 1 ? k : 0];  // the last is the first again
+          *p++ = 'p';
+          p = fileio::putFloatLE(fileio::putFloatLE(p, e.x), e.y);
+        }
+        done += take;
+      }
+      inRun = true;
+    }
+  } records{file.out, nodeOutlineSize(node)};
+  visitCheckedOutline(node, records);
+  if (records.p != nullptr) file.out.commit(records.p);
+  if (records.inRun) writeTaggedRecord(file, 'f', 0.0f, 0.0f);
 }
 
 std::size_t taggedPayloadSize(char tag) {

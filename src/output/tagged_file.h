@@ -30,6 +30,7 @@
 #include "fileio/byte_stream.h"
 #include "fileio/framed_record_reader.h"
 #include "output/output_file.h"
+#include "pockets/level_tree.h"
 
 namespace pc {
 
@@ -53,6 +54,9 @@ int writeTaggedRecord(TaggedFile& file, char tag, float a, float b);
 // For each run of points of `points[0..count)`: one 'p' record per point,
 // then one 'f' record with 0.0. Separator entries write nothing.
 void writeContours(TaggedFile& file, const Point* points, std::int32_t count);
+// The records writeContours gives for the node's checked outline (see
+// outline_entries.h), read in place from its contours.
+void writeNodeContours(TaggedFile& file, const ContourNode& node);
 
 // Closes the file; a write or close failure ends the run through
 // reportLostOutput.

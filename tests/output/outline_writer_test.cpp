@@ -1,8 +1,11 @@
-// The point lines of the result file: the exact text of every line, the runs
-// of separators, and where the gathered lines go to the system.
+// The point lines of the result file: the exact text of every line against
+// printf on the plainly checked copy of the outline, the runs of separators,
+// and where the gathered lines go to the system.
 #include "output/outline_writer.h"
 
 #include "output_fixture.h"
+
+#include <limits>
 
 namespace pc::output_test {
 namespace {
@@ -15,31 +18,38 @@ std::string resultLine(float x, float y, float z, int code) {
 
 const std::string kSeparatorLine = resultLine(99999.0f, 99999.0f, 99999.0f, 9999);
 
-// Points of every width, sign and rounding tie, with runs of separators
-// (some of them NaN or just past the limit) between them.
-std::vector<Point> mixedOutline(int count) {
-  std::vector<Point> points;
-  std::uint32_t state = 99u;
-  for (int i = 0; i < count; ++i) {
+// Closed runs of points of every width, sign and rounding tie, with runs of
+// separators (some of them NaN or just past the limit) and short runs the
+// check blanks between them.
+Contour mixedContour(int count, std::uint32_t seed) {
+  Contour points;
+  std::uint32_t state = seed;
+  while (static_cast<int>(points.size()) < count) {
     state = state * 1664525u + 1013904223u;
-    if (state % 23 == 0) {
-      const int run = 1 + static_cast<int>(state >> 28) % 3;
-      for (int k = 0; k < run; ++k) {
-        points.push_back(k == 1 ? Point{std::numeric_limits<float>::quiet_NaN(), 0.0f} : Point{90000.0f, 1.0f});
-      }
-      continue;
-    }
+    const int run = state % 7 == 0 ? 2 : 5 + static_cast<int>(state >> 24) % 200;
     const float scale = std::pow(10.0f, static_cast<float>(state % 6) - 1.0f);
-    const float x = static_cast<float>(static_cast<std::int32_t>(state) % 16000) / 16.0f * scale / 100.0f;
-    const float y = -x / 3.0f;
-    points.push_back({std::fabs(x) < 89999.0f ? x : 0.0625f, std::fabs(y) < 89999.0f ? y : -0.0f});
+    for (int i = 0; i < run; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const float x = static_cast<float>(static_cast<std::int32_t>(state) % 16000) / 16.0f * scale / 100.0f;
+      points.push_back({std::fabs(x) < 89999.0f ? x : 0.0625f, i % 2 == 0 ? -x / 3.0f : -0.0f});
+    }
+    if (run > 2) points.back() = points[points.size() - static_cast<std::size_t>(run)];
+    points.push_back(state % 3 == 0 ? Point{std::numeric_limits<float>::quiet_NaN(), 0.0f} : Point{90000.0f, 1.0f});
+    if (state % 5 == 0) points.push_back(S);
   }
   return points;
 }
 
-std::string expectedLines(const std::vector<Point>& points, float z, bool& lastWasSeparator) {
+// The lines of the plain definition: the outline copied, checked, and one
+// line per point entry, one per run of other entries.
+std::string expectedLines(const ContourNode& node, float z, bool& lastWasSeparator) {
+  CheckedArray<Point> outline(16, 16);
+  float collectedZ = 0.0f;
+  collectNodeOutline(node, outline, collectedZ);
+  EXPECT_EQ(checkOutline(outline.data, outline.count, z, kOutlineClosureTolerance), 0);
   std::string s;
-  for (const Point& p : points) {
+  for (std::int32_t i = 0; i < outline.count; ++i) {
+    const Point& p = outline.data[i];
     if (isPointEntry(p)) {
       s += resultLine(p.x, p.y, z, -1003);
       lastWasSeparator = false;
@@ -53,7 +63,7 @@ std::string expectedLines(const std::vector<Point>& points, float z, bool& lastW
   return s;
 }
 
-TEST_F(Outputs, OutlineLinesMatchPrintfForEveryZAndCollapseSeparatorRuns) {
+TEST_F(Outputs, OutlineLinesAreThoseOfThePlainlyCheckedCopyForEveryZ) {
   OutputFile file;
   ASSERT_TRUE(file.open(dir.file("lines.txt").c_str(), "wb"));
   SeparatorState state;
@@ -62,38 +72,36 @@ TEST_F(Outputs, OutlineLinesMatchPrintfForEveryZAndCollapseSeparatorRuns) {
   // Z values whose field is wider than ten characters, or NaN, make the
   // line's end longer than the usual one.
   const float zs[] = {-0.5f, 12345678.0f, -3.0e38f, std::numeric_limits<float>::quiet_NaN(), 0.0005f, -0.0f};
+  std::uint32_t seed = 1;
   for (const float z : zs) {
-    const std::vector<Point> points = mixedOutline(3000);
-    writeOutlinePoints(file, points.data(), static_cast<std::int32_t>(points.size()), z, kPointLineCode, state);
-    expected += expectedLines(points, z, expectedState);
+    const Pocket* p = pocket(mixedContour(3000, seed++), z, {mixedContour(500, seed++), square(1, 1, 2)});
+    writeNodeOutlineLines(file, *p->node, z, kPointLineCode, state);
+    expected += expectedLines(*p->node, z, expectedState);
     EXPECT_TRUE(state.lastWasSeparator);
   }
-  // An outline that starts with a separator right after the last one writes
-  // no second separator line; an empty one writes nothing.
-  const std::vector<Point> leading = {S, {1.0f, 2.0f}, S, S};
-  writeOutlinePoints(file, leading.data(), 4, 7.0f, kPointLineCode, state);
-  writeOutlinePoints(file, leading.data(), 0, 7.0f, kPointLineCode, state);
-  expected += resultLine(1.0f, 2.0f, 7.0f, -1003) + kSeparatorLine;
   ASSERT_TRUE(file.close());
   EXPECT_EQ(written("lines.txt"), expected);
   EXPECT_NE(expected.find("12345678.000 -1003\n"), std::string::npos);
+  EXPECT_NE(expected.find("       nan -1003\n"), std::string::npos);
 }
 
 TEST_F(Outputs, OutlineLinesLeaveTheBlockWhereOneReservePerLineWouldAndAFailedWriteIsKept) {
   // Every line is 37 characters; the block goes to the system once fewer
   // than 256 bytes are left in its 1 MiB, that is after 28333 lines.
-  std::vector<Point> points;
+  Contour points;
   for (int i = 0; i < 40000; ++i) points.push_back({static_cast<float>(i % 1000) - 500.0f, 0.25f * i});
+  points.push_back(points.front());
+  const Pocket* p = pocket(points, 1.0f);
   platform::injectFileFault({platform::FileOperation::Write, "lines.txt", 1, -1});
   OutputFile file;
   ASSERT_TRUE(file.open(dir.file("lines.txt").c_str(), "wb"));
   SeparatorState state;
-  writeOutlinePoints(file, points.data(), static_cast<std::int32_t>(points.size()), 1.0f, kPointLineCode, state);
+  writeNodeOutlineLines(file, *p->node, 1.0f, kPointLineCode, state);
   EXPECT_FALSE(file.close());  // the second block failed
   EXPECT_EQ(platform::fileFaultCalls(), std::vector<int>{2});
   bool lastWasSeparator = false;
-  const std::string all = expectedLines(points, 1.0f, lastWasSeparator);
-  ASSERT_EQ(all.size(), 40001u * 37u);
+  const std::string all = expectedLines(*p->node, 1.0f, lastWasSeparator);
+  ASSERT_EQ(all.size(), 40003u * 37u);
   EXPECT_EQ(written("lines.txt"), all.substr(0, 28333u * 37u));
 }
 

@@ -1,0 +1,180 @@
+// The outline read in place from a node's contours against the plain way:
+// a copy from collectNodeOutline, checked by checkOutline.
+#include "output/outline_entries.h"
+#include "output/outline_list.h"
+
+#include "output_fixture.h"
+
+#include <limits>
+
+namespace pc::output_test {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct Random {
+  std::uint32_t state;
+  std::uint32_t next() { return state = state * 1664525u + 1013904223u; }
+  int below(int n) { return static_cast<int>((next() >> 8) % static_cast<std::uint32_t>(n)); }
+};
+
+// A contour of runs of 1 to 12 points, most closed (exactly, or within the
+// tolerance), some open, between entries that are no points.
+Contour messyContour(Random& r) {
+  const Point gaps[] = {S, {kNaN, 1.0f}, {2.0f, -kInf}, {90000.0f, 0.0f}, {0.0f, -90000.0f}, {-1.0e30f, 3.0f}};
+  Contour c;
+  const int runs = r.below(4);
+  for (int k = 0; k < runs; ++k) {
+    if (r.below(3) == 0 || k > 0) c.push_back(gaps[r.below(6)]);
+    const int n = 1 + r.below(12);
+    const Point first{static_cast<float>(r.below(20000)) / 8.0f - 1000.0f, static_cast<float>(r.below(2000)) - 999.5f};
+    c.push_back(first);
+    for (int i = 1; i < n - 1; ++i) c.push_back({first.x + static_cast<float>(r.below(100)), first.y + i});
+    if (n > 1) {
+      const int how = r.below(6);  // 0: open, 1: within the tolerance, else exact
+      c.push_back({first.x + (how == 0 ? 0.5f : how == 1 ? 0.003f : 0.0f), first.y});
+    }
+  }
+  if (c.empty() || r.below(5) == 0) c.push_back(gaps[r.below(6)]);
+  return c;
+}
+
+std::string bytesOf(const std::vector<Point>& points) {
+  return std::string(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(Point));
+}
+
+struct Collect {
+  std::vector<Point> entries;
+  void gap(const Point& e) { entries.push_back(e); }
+  void run(const Point* p, std::int32_t n) {
+    EXPECT_GE(n, kShortestKeptRun);
+    entries.insert(entries.end(), p, p + n - 1);
+    entries.push_back(p[0]);
+  }
+};
+
+TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
+  Random r{2024u};
+  int passed = 0, failed = 0, empty = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<Contour> islands;
+    for (int k = r.below(4); k > 0; --k) islands.push_back(messyContour(r));
+    const float z = static_cast<float>(r.below(100)) / 4.0f;
+    const Pocket* p = pocket(messyContour(r), z, islands);
+    const ContourNode& node = *p->node;
+
+    CheckedArray<Point> copy(16, 16);
+    float collectedZ = 0.0f;
+    collectNodeOutline(node, copy, collectedZ);
+    ASSERT_EQ(nodeOutlineSize(node), copy.count);
+    int expected = 0;
+    const std::string expectedReport = console([&] { return expected = checkOutline(copy.data, copy.count, z, 0.005); });
+    const std::string report = console([&] { return checkNodeOutline(node, z, 0.005); });
+    ASSERT_EQ(result, expected) << trial;
+    ASSERT_EQ(report, expectedReport) << trial;
+    if (expected != 0) {
+      ++(expectedReport.empty() ? empty : failed);
+      continue;
+    }
+    ++passed;
+    Collect visited;
+    visitCheckedOutline(node, visited);
+    ASSERT_EQ(bytesOf(visited.entries), bytesOf(std::vector<Point>(copy.data, copy.data + copy.count))) << trial;
+  }
+  // Every way out was taken many times.
+  EXPECT_GT(passed, 300);
+  EXPECT_GT(failed, 300);
+  EXPECT_GT(empty, 30);
+}
+
+TEST(OutlineEntries, PointTestOnTheBitsIsTheWidenedTestAndRunsEndAtTheFirstOtherEntry) {
+  std::vector<float> values = {0.0f, -0.0f, 1.0e-45f, 89999.99f, -89999.99f, 90000.0f, -90000.0f, 99999.0f,
+                               kNaN, -kNaN, kInf, -kInf, std::numeric_limits<float>::max()};
+  for (float v = 89999.0f; v < 90001.0f; v = std::nextafter(v, 1.0e9f)) values.push_back(v), values.push_back(-v);
+  Random r{7u};
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint32_t bits = r.next();
+    std::memcpy(&values.emplace_back(), &bits, sizeof bits);
+  }
+  for (const float a : values) {
+    for (const float b : {0.0f, a, -90000.0f}) {
+      ASSERT_EQ(isPointEntryBits({a, b}), isPointEntry({a, b})) << a << " " << b;
+      ASSERT_EQ(isPointEntryBits({b, a}), isPointEntry({b, a})) << a << " " << b;
+    }
+  }
+  // Every position of the first other entry, across blocks of eight.
+  for (int count = 0; count < 40; ++count) {
+    for (int stop = 0; stop <= count; ++stop) {
+      for (int from = 0; from <= stop; ++from) {
+        std::vector<Point> points(static_cast<std::size_t>(count), Point{1.0f, 2.0f});
+        if (stop < count) points[static_cast<std::size_t>(stop)] = (stop % 2 == 0) ? Point{kNaN, 0.0f} : S;
+        if (stop + 1 < count) points[static_cast<std::size_t>(stop) + 1] = S;
+        ASSERT_EQ(pointRunEnd(points.data(), from, count), stop) << count << " " << from;
+      }
+    }
+  }
+}
+
+// Closed runs of 2 to 300 points (the short ones blanked by the check)
+// between entries that are no points, `count` entries in all.
+Contour bigContour(int count, Random& r) {
+  const Point gaps[] = {S, {kNaN, 1.0f}, {1.0f, 99999.0f}};
+  Contour c;
+  while (static_cast<int>(c.size()) < count) {
+    const int n = r.below(8) == 0 ? 2 : 5 + r.below(296);
+    const std::size_t first = c.size();
+    for (int i = 0; i < n; ++i) c.push_back({static_cast<float>(r.below(400000)) / 8.0f - 25000.0f, i * 0.5f});
+    if (n > 2) c.back() = c[first];
+    for (int k = 1 + r.below(2); k > 0; --k) c.push_back(gaps[r.below(3)]);
+  }
+  return c;
+}
+
+// The tagged and the level dump writers against the array writer and the
+// plain records on the checked copy, over several blocks, and with the
+// second handing over of the block failing.
+TEST_F(Outputs, InPlaceWritersGiveTheBytesOfTheCheckedCopyAcrossBlocksAndWhenAWriteFails) {
+  Random r{31u};
+  ContourNode* outer = add(0, bigContour(200000, r), 2.5f);
+  add(0, bigContour(1000, r), 2.5f, outer);
+  CheckedArray<Point> copy(16, 16);
+  float z = 0.0f;
+  collectNodeOutline(*outer, copy, z);
+  ASSERT_EQ(checkOutline(copy.data, copy.count, z, kOutlineClosureTolerance), 0);
+
+  for (const bool failing : {false, true}) {
+    if (failing) {
+      platform::injectFileFault({platform::FileOperation::Write, "node.bin", 1, -1});
+      platform::injectFileFault({platform::FileOperation::Write, "copy.bin", 1, -1});
+    }
+    TaggedFile inPlace = openTaggedFile(dir.file("node.bin").c_str(), "wb");
+    TaggedFile plain = openTaggedFile(dir.file("copy.bin").c_str(), "wb");
+    writeNodeContours(inPlace, *outer);
+    writeContours(plain, copy.data, copy.count);
+    EXPECT_EQ(inPlace.out.close(), !failing);
+    EXPECT_EQ(plain.out.close(), !failing);
+    const std::string bytes = written("node.bin");
+    EXPECT_TRUE(bytes == written("copy.bin")) << failing;
+    // Only the first block reached the file when the second failed.
+    EXPECT_GT(bytes.size(), failing ? OutputFile::kBlockSize / 2 : OutputFile::kBlockSize);
+    if (failing) {
+      EXPECT_LE(bytes.size(), OutputFile::kBlockSize);
+    }
+    platform::clearFileFaults();
+  }
+
+  std::string records;
+  for (std::int32_t i = 0; i < copy.count; ++i) {
+    const Point& e = copy.data[i];
+    records += pack(e.x > 99998.0f ? 0 : 1, 0, double{e.x}, double{e.y});
+  }
+  EXPECT_EQ(console([&] { return writeLevelDump(levels.data(), 1); }), "");
+  EXPECT_EQ(result, 1);
+  const std::string dump = written("wlevel.tmp");
+  EXPECT_TRUE(dump == pack(1, copy.count, 1) + records + pack(0, copy.count, copy.count, 12, copy.count, 0, 2.5) +
+                          pack(0));
+}
+
+}  // namespace
+}  // namespace pc::output_test
