@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <random>
 #include <utility>
 #include <vector>
@@ -89,6 +90,76 @@ TEST(Differential, LevelTreesAndSearchesMatchThePlainDefinition) {
       ASSERT_EQ(found != nullptr ? found->contour : nullptr, plainDeepest(plainRoot, p)) << p.x << " " << p.y;
     }
   }
+}
+
+// A regular polygon of n edges around (cx, cy), closing point included.
+std::vector<Point> ring(float cx, float cy, float r, int n, float phase) {
+  std::vector<Point> points;
+  for (int k = 0; k < n; ++k) {
+    const double a = phase + 2.0 * std::numbers::pi * k / n;
+    points.push_back({cx + r * float(std::cos(a)), cy + r * float(std::sin(a))});
+  }
+  points.push_back(points.front());
+  return points;
+}
+
+// A large part, as the runs meet it: levels of a 400-point frame around
+// groups of rings nested four deep (some groups overlapping their
+// neighbours), and a plate of 1,000 holes; about 300,000 points. Every level
+// tree must be the plainly built one, and the point of every region must be
+// found in the level below as the plain search finds it.
+TEST(Differential, LargePartMatchesThePlainDefinitions) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
+  test::Contours set;
+  std::vector<std::vector<ZContour*>> levels;
+  for (int level = 0; level < 12; ++level) {
+    std::vector<ZContour*>& contours = levels.emplace_back();
+    contours.push_back(set.add(ring(50, 50, 80, 400, 0.1f)));
+    for (int g = 0; g < 90; ++g) {
+      const float cx = float(g % 10) * 10.0f + 5.0f + jitter(random);
+      const float cy = float(g / 10) * 10.0f + 5.0f + jitter(random);
+      // Rings in file order from the outermost, or from the innermost.
+      for (int k = 0; k < 4; ++k) {
+        const int depth = (g + level) % 2 == 0 ? k : 3 - k;
+        contours.push_back(set.add(ring(cx, cy, 5.2f - 1.1f * float(depth), 60, 0.05f * float(level))));
+      }
+    }
+  }
+  std::vector<ZContour*>& plate = levels.emplace_back();
+  plate.push_back(set.box(-100, -100, 300, 300));
+  for (int h = 0; h < 1000; ++h) plate.push_back(set.add(ring(float(h % 40) * 5.0f, float(h / 40) * 5.0f, 2.0f, 40, 0.0f)));
+  std::reverse(levels.back().begin(), levels.back().end());  // the plate's frame comes last and encloses all
+
+  std::vector<ZLevel> built(levels.size());
+  std::deque<ContourNode> store;
+  std::vector<ContourNode*> plainRoots(levels.size(), nullptr);
+  std::size_t points = 0;
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    for (ZContour* c : levels[l]) {
+      addContourToLevel(built[l], c);
+      plainInsert(store, &plainRoots[l], c);
+      points += std::size_t(c->pointCount);
+    }
+    ASSERT_TRUE(sameTree(built[l].root, plainRoots[l])) << "level " << l;
+  }
+  EXPECT_GT(points, 280000u);
+  std::vector<double> scratch;
+  int regions = 0;
+  for (std::size_t l = 1; l < levels.size(); ++l) {
+    const CheckedArray<ContourNode*>& outer = outerNodes(built[l]);
+    for (std::int32_t i = 0; i < outer.count; ++i) {
+      std::vector<ZContour*> region{outer.data[i]->contour};
+      for (const ContourNode* island = outer.data[i]->firstChild; island; island = island->nextSibling)
+        region.push_back(island->contour);
+      Point p;
+      if (!regionInteriorPoint(region.data(), std::int32_t(region.size()), p, scratch)) continue;
+      const ContourNode* found = deepestNodeHolding(built[l - 1], p);
+      ASSERT_EQ(found != nullptr ? found->contour : nullptr, plainDeepest(plainRoots[l - 1], p)) << l << " " << i;
+      ++regions;
+    }
+  }
+  EXPECT_GT(regions, 1900);
 }
 
 TEST(Differential, EdgeBucketsAnswerAsThePlainTest) {
