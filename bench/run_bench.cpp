@@ -5,20 +5,22 @@
 //   raw     the contour file read twice with read(2) through a 1 MiB buffer;
 //   decode  read twice, every record's framing checked, points, separators
 //           and levels counted, x/y/z decoded into arrays allocated as the
-//           program allocates its own (large blocks, huge pages);
+//           program allocates its own (large blocks, huge pages), in this
+//           process and as a static program of its own (bench_decode);
 //   C F w R the executable in each output mode (wall time, peak memory);
 //   start   a statically linked program that does nothing (bench_nothing).
-// and prints every run's ratio to the raw and to the decode floor.
+// and prints every run's ratio to the raw and to the decode floors, then how
+// the cost grows along the points series and the plates series.
 //   bench_run [max-points] [rounds]      (defaults 5000000 and 7)
 // The real parts come from PC_BENCH_DATA; extra ones may be named in
 // PC_BENCH_EXTRA_DATA (a directory of .inf files).
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,24 +30,20 @@
 #include <string>
 #include <vector>
 
-#include "contours/point.h"
-#include "platform/platform.h"
+#include "decode_floor.h"
 #include "synthetic/synthetic_part.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t kBuffer = std::size_t{1} << 20;
+using pc::bench::Clock;
+using pc::bench::since;
 const char* const kModes[] = {"C", "F", "w", "R"};
 
 struct Measure {
   double seconds = 0.0;
   long peakKiB = 0;
 };
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Runs `program` (with `mode`, or none) in `dir`, output discarded.
 Measure runProcess(const char* program, const std::string& dir, const char* mode) {
@@ -69,105 +67,6 @@ Measure runProcess(const char* program, const std::string& dir, const char* mode
   return m;
 }
 
-// Calls `chunk` for every buffer of the file read with read(2); false when
-// the file cannot be read.
-bool readFile(const std::string& path, std::vector<char>& buffer, const std::function<void(const char*, std::size_t)>& chunk) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    chunk(buffer.data(), static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-double rawFloor(const std::string& path, std::vector<char>& buffer) {
-  const auto start = Clock::now();
-  std::size_t bytes = 0;
-  for (int pass = 0; pass < 2; ++pass) readFile(path, buffer, [&](const char*, std::size_t n) { bytes += n; });
-  if (bytes == 0) std::fprintf(stderr, "nothing read from %s\n", path.c_str());
-  return since(start);
-}
-
-// The records are 20 bytes: length 12, x, y, z, length 12. Records may
-// straddle buffers, so a partial record is carried over.
-struct RecordWalk {
-  char carry[20];
-  std::size_t carried = 0;
-  template <class F>
-  bool feed(const char* data, std::size_t n, F&& record) {
-    if (carried > 0) {
-      const std::size_t take = std::min(n, 20 - carried);
-      std::memcpy(carry + carried, data, take);
-      carried += take;
-      data += take;
-      n -= take;
-      if (carried < 20) return true;
-      if (!record(carry)) return false;
-      carried = 0;
-    }
-    while (n >= 20) {
-      if (!record(data)) return false;
-      data += 20;
-      n -= 20;
-    }
-    std::memcpy(carry, data, n);
-    carried = n;
-    return true;
-  }
-};
-
-bool framed(const char* r) {
-  std::int32_t head, tail;
-  std::memcpy(&head, r, 4);
-  std::memcpy(&tail, r + 16, 4);
-  return head == 12 && tail == 12;
-}
-
-double decodeFloor(const std::string& path, std::vector<char>& buffer, long long& pointsOut) {
-  const auto start = Clock::now();
-  long long records = 0, separators = 0, levels = 0;
-  RecordWalk walk;
-  bool ok = true;
-  readFile(path, buffer, [&](const char* d, std::size_t n) {
-    ok = ok && walk.feed(d, n, [&](const char* r) {
-      if (!framed(r)) return false;
-      float x;
-      std::memcpy(&x, r + 4, 4);
-      ++records;
-      if (pc::isSeparatorValue(x)) ++separators;
-      return true;
-    });
-  });
-  auto* xy = static_cast<pc::Point*>(pc::platform::allocateLarge(static_cast<std::size_t>(records) * sizeof(pc::Point)));
-  auto* zs = static_cast<float*>(pc::platform::allocateLarge(static_cast<std::size_t>(records) * sizeof(float)));
-  long long i = 0;
-  float lastZ = 0.0f;
-  walk = RecordWalk{};
-  readFile(path, buffer, [&](const char* d, std::size_t n) {
-    walk.feed(d, n, [&](const char* r) {
-      if (i >= records) return false;
-      std::memcpy(&xy[i].x, r + 4, 4);
-      std::memcpy(&xy[i].y, r + 8, 4);
-      std::memcpy(&zs[i], r + 12, 4);
-      if (!pc::isSeparatorValue(xy[i].x) && (i == 0 || zs[i] != lastZ)) {
-        ++levels;
-        lastZ = zs[i];
-      }
-      ++i;
-      return true;
-    });
-  });
-  const double seconds = since(start);
-  if (!ok || i != records || levels == 0) std::fprintf(stderr, "decode floor: %s is not a clean contour file\n", path.c_str());
-  pc::platform::releaseLarge(xy);
-  pc::platform::releaseLarge(zs);
-  pointsOut = records - separators;
-  return seconds;
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -176,18 +75,26 @@ double median(std::vector<double> v) {
 struct Input {
   std::string name;
   std::string dir;  // holds trxcon.inf and is the run's $TMP
+  std::string series;  // scaling series it belongs to, if any
+  double size = 0.0;   // its size in that series (points, or contours a level)
 };
 
-void measure(const Input& input, int rounds, std::vector<char>& buffer) {
+struct Result {
+  long long points = 0;
+  double runMs[std::size(kModes)] = {};
+};
+
+Result measure(const Input& input, int rounds, pc::bench::ReadBuffer& buffer) {
   const std::string file = input.dir + "/trxcon.inf";
   const auto fileBytes = static_cast<double>(fs::file_size(file));
-  std::vector<double> raw, decode, start;
+  std::vector<double> raw, decode, decodeProcess, start;
   std::vector<std::vector<double>> runs(std::size(kModes));
   std::vector<long> peak(std::size(kModes), 0);
   long long points = 0;
   for (int round = 0; round < rounds; ++round) {
-    raw.push_back(rawFloor(file, buffer));
-    decode.push_back(decodeFloor(file, buffer, points));
+    raw.push_back(pc::bench::rawFloor(file, buffer));
+    decode.push_back(pc::bench::decodeFloor(file, buffer, points));
+    decodeProcess.push_back(runProcess(PC_DECODE_EXECUTABLE, input.dir, "trxcon.inf").seconds);
     start.push_back(runProcess(PC_NOTHING_EXECUTABLE, input.dir, nullptr).seconds);
     for (std::size_t m = 0; m < std::size(kModes); ++m) {
       const Measure r = runProcess(PC_EXECUTABLE, input.dir, kModes[m]);
@@ -196,11 +103,42 @@ void measure(const Input& input, int rounds, std::vector<char>& buffer) {
     }
   }
   const double rawMs = median(raw) * 1e3, decodeMs = median(decode) * 1e3, startMs = median(start) * 1e3;
+  const double decodeProcessMs = median(decodeProcess) * 1e3;
+  Result result;
+  result.points = points;
   for (std::size_t m = 0; m < std::size(kModes); ++m) {
     const double runMs = median(runs[m]) * 1e3;
-    std::printf("%-30s %-2s %9lld %8.1f %8.2f %8.2f %7.2f %8.2f %6.2f %6.2f %6.2f %8.1f %5.2f\n", input.name.c_str(),
-                kModes[m], points, fileBytes / 1048576.0, rawMs, decodeMs, startMs, runMs, runMs / rawMs,
-                runMs / decodeMs, runMs / startMs, peak[m] / 1024.0, peak[m] * 1024.0 / fileBytes);
+    result.runMs[m] = runMs;
+    std::printf("%-26s %-2s %9lld %7.1f %7.2f %7.2f %7.2f %6.2f %8.2f %6.2f %6.2f %6.2f %6.2f %7.1f %5.2f\n",
+                input.name.c_str(), kModes[m], points, fileBytes / 1048576.0, rawMs, decodeMs, decodeProcessMs,
+                startMs, runMs, runMs / rawMs, runMs / decodeMs, runMs / decodeProcessMs, runMs / startMs,
+                peak[m] / 1024.0, peak[m] * 1024.0 / fileBytes);
+  }
+  return result;
+}
+
+// Cost per unit of size along each series, relative to its smallest member:
+// linear cost keeps the points series at 1, n log n lets the plates grow by
+// the log ratio printed beside them.
+void printScaling(const std::vector<Input>& inputs, const std::vector<Result>& results) {
+  std::vector<std::string> series;
+  for (const Input& in : inputs)
+    if (!in.series.empty() && std::find(series.begin(), series.end(), in.series) == series.end()) series.push_back(in.series);
+  for (const std::string& name : series) {
+    std::printf("\nscaling of %s: run ms per unit, relative to the smallest (n log n bound in brackets)\n", name.c_str());
+    double smallest = 0.0;
+    std::vector<double> base(std::size(kModes), 0.0);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (inputs[i].series != name) continue;
+      if (smallest == 0.0) {
+        smallest = inputs[i].size;
+        for (std::size_t m = 0; m < std::size(kModes); ++m) base[m] = results[i].runMs[m] / smallest;
+      }
+      std::printf("  %-26s", inputs[i].name.c_str());
+      for (std::size_t m = 0; m < std::size(kModes); ++m)
+        std::printf(" %s %5.2f", kModes[m], results[i].runMs[m] / inputs[i].size / base[m]);
+      std::printf("  [%4.2f]\n", std::log(inputs[i].size) / std::log(smallest));
+    }
   }
 }
 
@@ -208,7 +146,7 @@ Input realPart(const fs::path& root, const fs::path& source) {
   const fs::path dir = root / source.filename();
   fs::create_directories(dir);
   fs::copy_file(source, dir / "trxcon.inf", fs::copy_options::overwrite_existing);
-  return {source.filename().string(), dir.string()};
+  return {source.filename().string(), dir.string(), "", 0.0};
 }
 
 }  // namespace
@@ -218,7 +156,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   const fs::path root = fs::temp_directory_path() / ("pc-bench-" + std::to_string(getpid()));
   fs::create_directories(root);
-  std::vector<char> buffer(kBuffer);
+  pc::bench::ReadBuffer buffer;
 
   std::vector<Input> inputs;
   std::vector<fs::path> realDirs = {PC_BENCH_DATA};
@@ -235,28 +173,39 @@ int main(int argc, char** argv) {
   struct Synthetic {
     const char* name;
     pc::synthetic::PartShape shape;
+    const char* series;
+    double size;
   };
-  // levels x pockets x islands x points per contour, seed, rings.
+  // levels x pockets x islands x points per contour, seed, rings. The
+  // 500-level parts keep their contours a level and grow in points; the
+  // plates keep their points a contour and grow in contours a level.
   const std::vector<Synthetic> shapes = {
-      {"500lv 10k", {500, 1, 1, 10, 11, 1}},
-      {"500lv 100k", {500, 2, 4, 20, 12, 1}},
-      {"500lv 1M", {500, 4, 4, 100, 13, 1}},
-      {"500lv 5M", {500, 4, 4, 500, 14, 1}},
-      {"plate 1000 holes x 20lv", {20, 1, 1000, 40, 15, 1}},
-      {"5000lv x 3 contours", {5000, 1, 2, 220, 16, 1}},
-      {"500lv x 360 nested 4", {500, 90, 0, 23, 17, 4}},
+      {"500lv 10k", {500, 1, 1, 10, 11, 1}, "", 0},
+      {"500lv 100k", {500, 4, 4, 10, 12, 1}, "points (500 levels, 20 contours a level)", 1e5},
+      {"500lv 1M", {500, 4, 4, 100, 13, 1}, "points (500 levels, 20 contours a level)", 1e6},
+      {"500lv 5M", {500, 4, 4, 500, 14, 1}, "points (500 levels, 20 contours a level)", 5e6},
+      {"plate 250 holes x 20lv", {20, 1, 250, 40, 15, 1}, "contours a level (plates of 20 levels)", 251},
+      {"plate 1000 holes x 20lv", {20, 1, 1000, 40, 15, 1}, "contours a level (plates of 20 levels)", 1001},
+      {"plate 4000 holes x 20lv", {20, 1, 4000, 40, 15, 1}, "contours a level (plates of 20 levels)", 4001},
+      {"5000lv x 3 contours", {5000, 1, 2, 220, 16, 1}, "", 0},
+      {"500lv x 360 nested 4", {500, 90, 0, 23, 17, 4}, "", 0},
   };
   for (const auto& s : shapes) {
     if (pc::synthetic::pointCount(s.shape) > maxPoints) continue;
     const fs::path dir = root / ("synthetic-" + std::to_string(&s - shapes.data()));
     fs::create_directories(dir);
     if (!pc::synthetic::writeSyntheticPart(s.shape, (dir / "trxcon.inf").string())) return 1;
-    inputs.push_back({s.name, dir.string()});
+    inputs.push_back({s.name, dir.string(), s.series, s.size});
   }
 
-  std::printf("%-30s %-2s %9s %8s %8s %8s %7s %8s %6s %6s %6s %8s %5s\n", "input", "md", "points", "MiB",
-              "raw ms", "dec ms", "start", "run ms", "/raw", "/dec", "/start", "peak MiB", "xfile");
-  for (const auto& input : inputs) measure(input, rounds, buffer);
+  // dec: the decode floor in this process; decP: the same as a static
+  // program of its own; start: a static program that does nothing.
+  std::printf("%-26s %-2s %9s %7s %7s %7s %7s %6s %8s %6s %6s %6s %6s %7s %5s\n", "input", "md", "points", "MiB",
+              "raw ms", "dec ms", "decP ms", "start", "run ms", "/raw", "/dec", "/decP", "/start", "peakMiB",
+              "xfile");
+  std::vector<Result> results;
+  for (const auto& input : inputs) results.push_back(measure(input, rounds, buffer));
+  printScaling(inputs, results);
   fs::remove_all(root);
   return 0;
 }
