@@ -27,35 +27,47 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// Three ASCII digits of 0..999 in the low three bytes of a word, the first
+// digit lowest (the order of the bytes in memory on a little-endian host).
+struct DigitTriples {
+  std::uint32_t digits[1000];
+};
+inline constexpr DigitTriples kDigitTriples = [] {
+  DigitTriples t{};
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    t.digits[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  }
+  return t;
+}();
+
 // The ten characters " ddddd.ddd" of `units` thousandths (below 10^8), with
 // the leading zeros of the whole part (up to four) turned into blanks and the
 // minus sign, when `negative`, on the blank just before the first digit: the
 // C library keeps the sign of -0.0 and of -0.0004.
 //
-// On a little-endian host the eight digits are made in one 64-bit word, a
-// byte each, first digit lowest: the number splits into two four-digit
-// halves (32-bit lanes), each half into two-digit pairs (16-bit lanes), each
-// pair into digits (bytes). The multiply-and-shift quotients are exact for
-// these ranges (n / 100 for n < 10^4, n / 10 for n < 100), and no lane's
-// product reaches the next lane.
+// On a little-endian host the field is put together in a 64-bit word and a
+// 16-bit one from table lookups, without a branch: coordinates of every
+// width follow one another in a result file, and branches on the width
+// would be mispredicted at every change.
 inline bool putField10(char* out, std::uint32_t units, bool negative) {
-  const std::uint64_t halves = (units / 10000) | (std::uint64_t{units % 10000} << 32);
-  const std::uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007Full;
-  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-  const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
-  const std::uint64_t text = digits + 0x3030303030303030ull;
-
+  const std::uint32_t whole = units / 1000;
+  const std::uint32_t fraction = units % 1000;
+  std::uint16_t high;  // the two leading whole digits
+  std::memcpy(&high, kDigitPairs + 2 * (whole / 1000), sizeof high);
+  const std::uint32_t low = kDigitTriples.digits[whole % 1000];
+  const std::uint32_t decimals = kDigitTriples.digits[fraction];
   // Bytes 0..7: blank, five whole digits, point, first decimal; then the
   // last two decimals.
-  std::uint64_t head = 0x20 | ((text & 0xFFFFFFFFFFull) << 8) | (std::uint64_t{'.'} << 48) |
-                       ((text & 0xFF0000000000ull) << 16);
-  const auto tail = static_cast<std::uint16_t>(text >> 48);
-  // Leading zero digits: zero bytes at the low end, at most four counted.
-  const int blanks = std::countr_zero(digits | (std::uint64_t{1} << 32)) >> 3;
-  const std::uint64_t mask = (std::uint64_t{1} << (8 * (blanks + 1))) - 1;  // bytes 0..blanks
+  std::uint64_t head = 0x20 | std::uint64_t{high} << 8 | std::uint64_t{low} << 24 | std::uint64_t{'.'} << 48 |
+                       std::uint64_t{decimals & 0xFF} << 56;
+  const auto tail = static_cast<std::uint16_t>(decimals >> 8);
+  // Byte index (1..5) of the first digit shown: the first of bytes 1..4 that
+  // is no '0', else the last whole digit, byte 5.
+  const std::uint64_t nonZero = ((head ^ 0x0000003030303000ull) & 0x000000FFFFFFFF00ull) | (std::uint64_t{1} << 40);
+  const int first = std::countr_zero(nonZero) >> 3;
+  const std::uint64_t mask = (std::uint64_t{1} << (8 * first)) - 1;  // the bytes before it
   head = (head & ~mask) | (0x2020202020202020ull & mask);
-  head |= std::uint64_t{negative ? 0x0Du : 0u} << (8 * blanks);  // ' ' | 0x0D is '-'
+  head |= std::uint64_t{negative ? 0x0Du : 0u} << (8 * (first - 1));  // ' ' | 0x0D is '-'
   std::memcpy(out, &head, sizeof head);
   std::memcpy(out + sizeof head, &tail, sizeof tail);
   return true;

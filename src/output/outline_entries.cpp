@@ -1,5 +1,6 @@
 #include "output/outline_entries.h"
 
+#include <bit>
 #include <cmath>
 
 #include "output/outline_check.h"
@@ -7,15 +8,21 @@
 namespace pc {
 
 std::int32_t pointRunEnd(const Point* points, std::int32_t from, std::int32_t count) {
-  // Contours rarely hold an entry that is no point: blocks of eight are
-  // tested at once (without an early exit, so that the test can be done in
-  // vector registers), and only the block holding the end is walked.
+  // Contours rarely hold an entry that is no point: blocks of eight points
+  // are tested at once, and only the block holding the end is walked. A
+  // point's two coordinates are the two halves of a 64-bit word; each half's
+  // bits without the sign, plus the bias, reach the half's top bit exactly
+  // when they are not below the limit (the sum never carries into the other
+  // half). Or-ing the sums of a block needs no branch.
+  constexpr std::uint64_t kBias = (0x80000000ull - kPointLimitBits) * 0x100000001ull;
+  constexpr std::uint64_t kMagnitude = 0x7FFFFFFF7FFFFFFFull;
+  constexpr std::uint64_t kTop = 0x8000000080000000ull;
   constexpr std::int32_t kBlock = 8;
   std::int32_t i = from;
   for (; count - i >= kBlock; i += kBlock) {
-    bool all = true;
-    for (std::int32_t k = 0; k < kBlock; ++k) all &= isPointEntryBits(points[i + k]);
-    if (!all) break;
+    std::uint64_t over = 0;
+    for (std::int32_t k = 0; k < kBlock; ++k) over |= (std::bit_cast<std::uint64_t>(points[i + k]) & kMagnitude) + kBias;
+    if ((over & kTop) != 0) break;
   }
   while (i < count && isPointEntryBits(points[i])) ++i;
   return i;

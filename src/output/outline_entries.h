@@ -19,6 +19,7 @@ namespace pc {
 // is a float, so the float comparison is the widened double one.
 inline constexpr std::uint32_t kPointLimitBits = std::bit_cast<std::uint32_t>(static_cast<float>(kSeparatorLimit));
 static_assert(static_cast<double>(static_cast<float>(kSeparatorLimit)) == kSeparatorLimit);
+static_assert(sizeof(Point) == 2 * sizeof(std::uint32_t));
 
 inline bool isPointEntryBits(const Point& p) {
   const std::uint32_t x = std::bit_cast<std::uint32_t>(p.x) & 0x7FFFFFFFu;

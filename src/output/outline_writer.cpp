@@ -14,14 +14,16 @@ namespace {
 // whichever way its lines were formatted.
 constexpr std::size_t kLineRoom = 4 * kMaxFixedFieldChars;
 
+// One "%10.3f" field at `p`; returns its end.
+char* putField(char* p, float v) {
+  return formatFixed3Width10(p, v) ? p + kResultFieldChars : formatFixed3(p, v, kResultFieldChars);
+}
+
 }  // namespace
 
 void writeResultLine(OutputFile& file, float x, float y, float z, std::int32_t code) {
   char* p = file.reserve(kLineRoom);
-  p = formatFixed3(p, x, 10);
-  p = formatFixed3(p, y, 10);
-  p = formatFixed3(p, z, 10);
-  p = formatInteger(p, code, 6);
+  p = formatInteger(putField(putField(putField(p, x), y), z), code, 6);
   *p++ = '\n';
   file.commit(p);
 }
@@ -35,17 +37,21 @@ struct LineTail {
   char text[2 * kMaxFixedFieldChars];
   std::size_t length = 0;
   LineTail(float z, std::int32_t code) {
-    char* p = formatInteger(formatFixed3(text, z, 10), code, 6);
+    char* p = formatInteger(putField(text, z), code, 6);
     *p++ = '\n';
     length = static_cast<std::size_t>(p - text);
   }
 };
 
+// The x and y fields of a line whose values do not both fit ten characters.
+char* putWideFields(char* p, float x, float y) { return putField(putField(p, x), y); }
+
 char* putLine(char* p, float x, float y, const LineTail& tail) {
+  // Both fields inline: this runs for every line of the file.
   if (formatFixed3Width10(p, x) && formatFixed3Width10(p + kResultFieldChars, y)) {
     p += 2 * kResultFieldChars;
   } else {
-    p = formatFixed3(formatFixed3(p, x, 10), y, 10);
+    p = putWideFields(p, x, y);
   }
   if (tail.length <= LineTail::kShort) {
     std::memcpy(p, tail.text, LineTail::kShort);
@@ -60,7 +66,7 @@ char* putLine(char* p, float x, float y, const LineTail& tail) {
 void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, std::int32_t code,
                            SeparatorState& state) {
   const LineTail pointTail(z, code);
-  const LineTail separatorTail(kSeparatorValue, kSeparatorLineCode);
+  static const LineTail separatorTail(kSeparatorValue, kSeparatorLineCode);
   BlockCursor cursor(file, kLineRoom);
   struct Lines {
     BlockCursor& cursor;
