@@ -67,7 +67,7 @@ inline bool putField10(char* out, std::uint32_t units, bool negative) {
   const int first = std::countr_zero(nonZero) >> 3;
   const std::uint64_t mask = (std::uint64_t{1} << (8 * first)) - 1;  // the bytes before it
   head = (head & ~mask) | (0x2020202020202020ull & mask);
-  head |= std::uint64_t{negative ? 0x0Du : 0u} << (8 * (first - 1));  // ' ' | 0x0D is '-'
+  head |= (std::uint64_t{negative} * 0x0D) << (8 * (first - 1));  // ' ' | 0x0D is '-'
   std::memcpy(out, &head, sizeof head);
   std::memcpy(out + sizeof head, &tail, sizeof tail);
   return true;
@@ -112,10 +112,12 @@ inline bool formatFixed3Width10(char* out, float value) {
   const auto units = static_cast<std::uint32_t>((scaled + kNoFraction) - kNoFraction);
   if (units >= 100000000u) return false;  // rounded up to 100000.000
 
+  // The sign bit itself, not a test of it: signs change from point to point.
+  const bool negative = (std::bit_cast<std::uint32_t>(value) >> 31) != 0;
   if constexpr (std::endian::native == std::endian::little) {
-    return detail::putField10(out, units, std::signbit(value));
+    return detail::putField10(out, units, negative);
   } else {
-    return detail::putField10Bytewise(out, units, std::signbit(value));
+    return detail::putField10Bytewise(out, units, negative);
   }
 }
 
