@@ -40,6 +40,22 @@ inline constexpr DigitTriples kDigitTriples = [] {
   return t;
 }();
 
+// For each byte index `first` (1..5) of the first digit shown: the bytes
+// before it, which are blanks, and the minus sign on the last of them
+// (' ' | 0x0D is '-').
+struct FieldMasks {
+  std::uint64_t blanks;
+  std::uint64_t minus;
+};
+inline constexpr FieldMasks kFieldMasks[6] = {
+    {0, 0},
+    {0xFFull, 0x0Dull},
+    {0xFFFFull, 0x0Dull << 8},
+    {0xFFFFFFull, 0x0Dull << 16},
+    {0xFFFFFFFFull, 0x0Dull << 24},
+    {0xFFFFFFFFFFull, 0x0Dull << 32},
+};
+
 // The ten characters " ddddd.ddd" of `units` thousandths (below 10^8), with
 // the leading zeros of the whole part (up to four) turned into blanks and the
 // minus sign, when `negative`, on the blank just before the first digit: the
@@ -65,9 +81,9 @@ inline bool putField10(char* out, std::uint32_t units, bool negative) {
   // is no '0', else the last whole digit, byte 5.
   const std::uint64_t nonZero = ((head ^ 0x0000003030303000ull) & 0x000000FFFFFFFF00ull) | (std::uint64_t{1} << 40);
   const int first = std::countr_zero(nonZero) >> 3;
-  const std::uint64_t mask = (std::uint64_t{1} << (8 * first)) - 1;  // the bytes before it
-  head = (head & ~mask) | (0x2020202020202020ull & mask);
-  head |= (std::uint64_t{negative} * 0x0D) << (8 * (first - 1));  // ' ' | 0x0D is '-'
+  const FieldMasks& m = kFieldMasks[first];
+  head = (head & ~m.blanks) | (0x2020202020202020ull & m.blanks);
+  head |= m.minus & (std::uint64_t{0} - std::uint64_t{negative});
   std::memcpy(out, &head, sizeof head);
   std::memcpy(out + sizeof head, &tail, sizeof tail);
   return true;

@@ -256,14 +256,15 @@ TEST_F(RecordRuntime, BatchedRecordsFailWhereTheRecordWriterFailsAndAreRefusedOn
   unsigned char* data = reinterpret_cast<unsigned char*>(&failedAt[0]);
   EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // no such unit
   EXPECT_EQ(data, nullptr);
-  openOld("");
-  EXPECT_EQ(reserveFixedRecords(kUnit, 0, 1, data), 0u);
-  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 0, data), 0u);
-  EXPECT_EQ(reserveFixedRecords(kUnit, std::size_t{1} << 40, 1, data), 0u);
-  EXPECT_EQ(closed(), "");
-  openOld("", FileForm::Formatted);
-  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);
-  EXPECT_EQ(closed(), "");
+  for (const FileForm form : {FileForm::Unformatted, FileForm::Formatted}) {
+    openOld("", form);
+    EXPECT_EQ(reserveFixedRecords(kUnit, 0, 1, data), 0u);
+    EXPECT_EQ(reserveFixedRecords(kUnit, 18, 0, data), 0u);
+    EXPECT_EQ(reserveFixedRecords(kUnit, std::size_t{1} << 40, 1, data), 0u);
+    EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), form == FileForm::Unformatted ? 1u : 0u);
+    if (data != nullptr) std::memcpy(data, batchRecord(5).data(), 18);
+    EXPECT_EQ(closed(), form == FileForm::Unformatted ? framedRecord(batchRecord(5)) : "");
+  }
   const std::string bytes = framedRecord("abc");
   setMemoryFile(path, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);

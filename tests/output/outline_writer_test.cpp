@@ -63,46 +63,39 @@ std::string expectedLines(const ContourNode& node, float z, bool& lastWasSeparat
   return s;
 }
 
-TEST_F(Outputs, OutlineLinesAreThoseOfThePlainlyCheckedCopyForEveryZ) {
-  OutputFile file;
-  ASSERT_TRUE(file.open(dir.file("lines.txt").c_str(), "wb"));
-  SeparatorState state;
-  bool expectedState = false;
-  std::string expected;
-  // Z values whose field is wider than ten characters, or NaN, make the
-  // line's end longer than the usual one.
+// A pocket of 40003 lines of 37 characters first: the block goes to the
+// system once fewer than 256 bytes are left in its 1 MiB, that is after
+// 28333 lines; when the second handing over fails, the file keeps the first.
+// Then pockets at Z values whose field is wider than ten characters, or NaN,
+// which make the line's end longer than the usual one.
+TEST_F(Outputs, OutlineLinesAreThoseOfThePlainlyCheckedCopyAndLeaveTheBlockWhereOneReservePerLineWould) {
+  Contour big;
+  for (int i = 0; i < 40000; ++i) big.push_back({static_cast<float>(i % 1000) - 500.0f, 0.25f * i});
+  big.push_back(big.front());
+  std::vector<std::pair<const Pocket*, float>> outlines = {{pocket(big, 1.0f), 1.0f}};
   const float zs[] = {-0.5f, 12345678.0f, -3.0e38f, std::numeric_limits<float>::quiet_NaN(), 0.0005f, -0.0f};
   std::uint32_t seed = 1;
   for (const float z : zs) {
-    const Pocket* p = pocket(mixedContour(3000, seed++), z, {mixedContour(500, seed++), square(1, 1, 2)});
-    writeNodeOutlineLines(file, *p->node, z, kPointLineCode, state);
-    expected += expectedLines(*p->node, z, expectedState);
-    EXPECT_TRUE(state.lastWasSeparator);
+    outlines.push_back({pocket(mixedContour(3000, seed), z, {mixedContour(500, seed + 1), square(1, 1, 2)}), z});
+    seed += 2;
   }
-  ASSERT_TRUE(file.close());
-  EXPECT_EQ(written("lines.txt"), expected);
-  EXPECT_NE(expected.find("12345678.000 -1003\n"), std::string::npos);
-  EXPECT_NE(expected.find("       nan -1003\n"), std::string::npos);
-}
-
-TEST_F(Outputs, OutlineLinesLeaveTheBlockWhereOneReservePerLineWouldAndAFailedWriteIsKept) {
-  // Every line is 37 characters; the block goes to the system once fewer
-  // than 256 bytes are left in its 1 MiB, that is after 28333 lines.
-  Contour points;
-  for (int i = 0; i < 40000; ++i) points.push_back({static_cast<float>(i % 1000) - 500.0f, 0.25f * i});
-  points.push_back(points.front());
-  const Pocket* p = pocket(points, 1.0f);
-  platform::injectFileFault({platform::FileOperation::Write, "lines.txt", 1, -1});
-  OutputFile file;
-  ASSERT_TRUE(file.open(dir.file("lines.txt").c_str(), "wb"));
-  SeparatorState state;
-  writeNodeOutlineLines(file, *p->node, 1.0f, kPointLineCode, state);
-  EXPECT_FALSE(file.close());  // the second block failed
-  EXPECT_EQ(platform::fileFaultCalls(), std::vector<int>{2});
-  bool lastWasSeparator = false;
-  const std::string all = expectedLines(*p->node, 1.0f, lastWasSeparator);
-  ASSERT_EQ(all.size(), 40003u * 37u);
-  EXPECT_EQ(written("lines.txt"), all.substr(0, 28333u * 37u));
+  for (const bool failing : {false, true}) {
+    if (failing) platform::injectFileFault({platform::FileOperation::Write, "lines.txt", 1, -1});
+    OutputFile file;
+    ASSERT_TRUE(file.open(dir.file("lines.txt").c_str(), "wb"));
+    SeparatorState state;
+    bool expectedState = false;
+    std::string expected;
+    for (const auto& [p, z] : outlines) {
+      writeNodeOutlineLines(file, *p->node, z, kPointLineCode, state);
+      expected += expectedLines(*p->node, z, expectedState);
+      EXPECT_TRUE(state.lastWasSeparator);
+    }
+    EXPECT_EQ(file.close(), !failing);
+    EXPECT_EQ(written("lines.txt"), failing ? expected.substr(0, 28333u * 37u) : expected);
+    EXPECT_NE(expected.find("12345678.000 -1003\n"), std::string::npos);
+    EXPECT_NE(expected.find("       nan -1003\n"), std::string::npos);
+  }
 }
 
 }  // namespace
