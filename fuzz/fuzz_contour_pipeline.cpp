@@ -1,10 +1,13 @@
 // The contour information file "$TMP/trxcon.inf" through the whole pipeline:
-// counting pass, point loading, assembly, levels, pocket building, both
+// counting pass, point loading, assembly (checked against the single reading
+// the run takes), levels, pocket building, both
 // orders, the width filter and every output form (the level dump with the
 // level-based order), written to the scratch directory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -57,6 +60,37 @@ void classify(ZContour* contours, std::int32_t contourCount, bool levelBased, do
   }
 }
 
+// The single reading the run takes (counting, loading and assembling at
+// once into arrays sized by the file's size) must give exactly what the two
+// passes gave: the counts, the entries and every contour.
+void expectOneReadingAgrees(const ContourCounts& counts, const std::vector<Point>& points, std::int32_t entries,
+                            const std::vector<ZContour>& contours, std::int32_t contourCount) {
+  const std::int64_t bound = contourRecordBound();
+  if (bound < 0) std::abort();  // the file was just written
+  std::vector<Point> onePoints(static_cast<std::size_t>(bound + 10));
+  std::vector<ZContour> oneContours(static_cast<std::size_t>((bound + 1) / 5 + 10));
+  ContourAssembler assembler(onePoints.data(), oneContours.data(), static_cast<std::int32_t>(oneContours.size()), 0.005);
+  ContourCounts one;
+  const std::int32_t oneEntries = countAndLoadContourPoints(
+      onePoints.data(), static_cast<std::int32_t>(onePoints.size()), assembler, 1e-10, one);
+  const std::int32_t oneCount = oneEntries < 1 ? 0 : assembler.contourCount();
+  if (one.nz != counts.nz || one.np != counts.np || one.nc != counts.nc || oneEntries != entries ||
+      oneCount != contourCount) {
+    std::abort();
+  }
+  if (entries > 0 && std::memcmp(onePoints.data(), points.data(), sizeof(Point) * static_cast<std::size_t>(entries)) != 0) {
+    std::abort();
+  }
+  for (std::int32_t i = 0; i < contourCount; ++i) {
+    const ZContour& a = contours[static_cast<std::size_t>(i)];
+    const ZContour& b = oneContours[static_cast<std::size_t>(i)];
+    if (a.points - points.data() != b.points - onePoints.data() || a.pointCount != b.pointCount ||
+        std::memcmp(&a.xmin, &b.xmin, 5 * sizeof(float)) != 0) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -75,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ZContour> contours(static_cast<std::size_t>(contourCapacity));
   const std::int32_t entries =
       loadContourPoints(points.data(), pointCapacity, runZs.data(), contourCapacity, 1e-10);
-  if (entries < 1) return 0;
   const std::int32_t contourCount =
-      assembleContours(points.data(), entries, runZs.data(), contours.data(), contourCapacity, 0.005);
+      entries < 1 ? 0 : assembleContours(points.data(), entries, runZs.data(), contours.data(), contourCapacity, 0.005);
+  expectOneReadingAgrees(counts, points, entries, contours, contourCount);
   if (contourCount < 1) return 0;
   // The order, the width filter and the output are chosen by the length of
   // the input, so that the bytes stay a plain contour file: mutations that
