@@ -40,6 +40,33 @@ inline constexpr DigitTriples kDigitTriples = [] {
   return t;
 }();
 
+// The first seven characters of a field whose whole part is below 1000, the
+// case of nearly every coordinate, by sign and whole part: blanks, the
+// minus sign, the digits and the point ("   -12." is 0x2E32312D202020 read as
+// a little-endian word); the first decimal goes into the eighth byte.
+struct SmallWholeHeads {
+  std::uint64_t heads[2][1000];
+};
+inline constexpr SmallWholeHeads kSmallWholeHeads = [] {
+  SmallWholeHeads t{};
+  for (int negative = 0; negative < 2; ++negative) {
+    for (std::uint32_t whole = 0; whole < 1000; ++whole) {
+      char text[8] = {' ', ' ', ' ', ' ', ' ', ' ', '.', 0};
+      int at = 5;
+      std::uint32_t rest = whole;
+      do {
+        text[at--] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      } while (rest != 0);
+      if (negative != 0) text[at] = '-';
+      std::uint64_t word = 0;
+      for (int k = 7; k >= 0; --k) word = word << 8 | static_cast<unsigned char>(text[k]);
+      t.heads[negative][whole] = word;
+    }
+  }
+  return t;
+}();
+
 // For each byte index `first` (1..5) of the first digit shown: the bytes
 // before it, which are blanks, and the minus sign on the last of them
 // (' ' | 0x0D is '-').
@@ -62,21 +89,28 @@ inline constexpr FieldMasks kFieldMasks[6] = {
 // C library keeps the sign of -0.0 and of -0.0004.
 //
 // On a little-endian host the field is put together in a 64-bit word and a
-// 16-bit one from table lookups, without a branch: coordinates of every
-// width follow one another in a result file, and branches on the width
-// would be mispredicted at every change.
+// 16-bit one from table lookups. The one branch, on a whole part below 1000,
+// goes the same way for nearly every coordinate of a part; below and above
+// it no branch depends on the number of digits, which changes from point to
+// point and would be mispredicted.
 inline bool putField10(char* out, std::uint32_t units, bool negative) {
   const std::uint32_t whole = units / 1000;
   const std::uint32_t fraction = units % 1000;
+  const std::uint32_t decimals = kDigitTriples.digits[fraction];
+  const auto tail = static_cast<std::uint16_t>(decimals >> 8);
+  if (whole < 1000) {
+    const std::uint64_t head = kSmallWholeHeads.heads[negative ? 1 : 0][whole] | std::uint64_t{decimals & 0xFF} << 56;
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + sizeof head, &tail, sizeof tail);
+    return true;
+  }
   std::uint16_t high;  // the two leading whole digits
   std::memcpy(&high, kDigitPairs + 2 * (whole / 1000), sizeof high);
   const std::uint32_t low = kDigitTriples.digits[whole % 1000];
-  const std::uint32_t decimals = kDigitTriples.digits[fraction];
   // Bytes 0..7: blank, five whole digits, point, first decimal; then the
   // last two decimals.
   std::uint64_t head = 0x20 | std::uint64_t{high} << 8 | std::uint64_t{low} << 24 | std::uint64_t{'.'} << 48 |
                        std::uint64_t{decimals & 0xFF} << 56;
-  const auto tail = static_cast<std::uint16_t>(decimals >> 8);
   // Byte index (1..5) of the first digit shown: the first of bytes 1..4 that
   // is no '0', else the last whole digit, byte 5.
   const std::uint64_t nonZero = ((head ^ 0x0000003030303000ull) & 0x000000FFFFFFFF00ull) | (std::uint64_t{1} << 40);
