@@ -12,9 +12,9 @@ int rewriteContourFile(const CheckedArray<Pocket*>& pockets) {
   if (expanded.code != EXPAND_OK) return -1;
   TaggedFile file = openTaggedFile(expanded.name.c_str(), kTaggedCreateMode);
 
-  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z, OutlineEntries entries) {
     writeTaggedRecord(file, 'n', z, z);
-    writeNodeContours(file, node);
+    writeNodeContours(file, node, entries);
     writeTaggedRecord(file, 'e', 0.0f, 0.0f);
   });
   closeTaggedFile(file);

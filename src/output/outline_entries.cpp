@@ -28,14 +28,16 @@ std::int32_t pointRunEnd(const Point* points, std::int32_t from, std::int32_t co
   return i;
 }
 
-int checkNodeOutline(const ContourNode& node, float z, double tolerance) {
+int checkNodeOutline(const ContourNode& node, float z, double tolerance, OutlineEntries* entries) {
   bool anyPoint = false;
+  bool pointsOnly = true;
   for (const ContourNode* c = &node; c != nullptr; c = c == &node ? node.firstChild : c->nextSibling) {
     const Point* const points = c->contour->points;
     const std::int32_t count = c->contour->pointCount;
     std::int32_t i = 0;
     while (i < count) {
       if (!isPointEntryBits(points[i])) {
+        pointsOnly = false;
         ++i;
         continue;
       }
@@ -55,6 +57,7 @@ int checkNodeOutline(const ContourNode& node, float z, double tolerance) {
       i = end;
     }
   }
+  if (entries != nullptr) *entries = pointsOnly ? OutlineEntries::PointsOnly : OutlineEntries::Mixed;
   return anyPoint ? 0 : -1;
 }
 

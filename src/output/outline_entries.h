@@ -34,11 +34,16 @@ std::int32_t pointRunEnd(const Point* points, std::int32_t from, std::int32_t co
 // Shortest run the outline check keeps: shorter runs enclose nothing.
 inline constexpr std::int32_t kShortestKeptRun = 4;
 
+// What the check learnt of an outline's contours, so that the walk after it
+// need not test their entries again: PointsOnly when every entry of every
+// contour is a point.
+enum class OutlineEntries { Mixed, PointsOnly };
+
 // The outline check's verdict and report on the node's outline: -1 after the
 // open-contour report for the first run of kShortestKeptRun or more points
 // whose ends lie farther apart than `tolerance`; -1 without a report when the
-// outline holds no point at all; 0 otherwise.
-int checkNodeOutline(const ContourNode& node, float z, double tolerance);
+// outline holds no point at all; 0 otherwise (with `entries`, when given).
+int checkNodeOutline(const ContourNode& node, float z, double tolerance, OutlineEntries* entries = nullptr);
 
 // Hands the entries of the node's checked outline to `sink`, in order:
 //   sink.gap(entry)       an entry that is no point: the separator opening
@@ -48,13 +53,17 @@ int checkNodeOutline(const ContourNode& node, float z, double tolerance);
 //   sink.run(points, n)   a kept run of n >= kShortestKeptRun point entries:
 //                         points[0..n-1) as they stand, then points[0] in
 //                         place of points[n-1], closing it exactly.
-// Meant for outlines that passed checkNodeOutline.
+// Meant for outlines that passed checkNodeOutline, with the `entries` it gave.
 template <typename Sink>
-void visitCheckedOutline(const ContourNode& node, Sink& sink) {
+void visitCheckedOutline(const ContourNode& node, Sink& sink, OutlineEntries entries = OutlineEntries::Mixed) {
   for (const ContourNode* c = &node; c != nullptr; c = c == &node ? node.firstChild : c->nextSibling) {
     sink.gap(kSeparatorPoint);
     const Point* const points = c->contour->points;
     const std::int32_t count = c->contour->pointCount;
+    if (entries == OutlineEntries::PointsOnly && count >= kShortestKeptRun) {
+      sink.run(points, count);  // the whole contour is one run
+      continue;
+    }
     std::int32_t i = 0;
     while (i < count) {
       if (!isPointEntryBits(points[i])) {

@@ -28,8 +28,9 @@ inline void prefetchOutlineAhead(const CheckedArray<Pocket*>& pockets, std::int3
   if (left > 1) platform::prefetchForRead(pockets.data[i + 1]->node->contour->points);
 }
 
-// Hands each pocket's node and Z to `write`, in list order, once its
-// outline passed the outline check (read in place, see outline_entries.h).
+// Hands each pocket's node, Z and checked entries to `write`, in list order,
+// once its outline passed the outline check (read in place, see
+// outline_entries.h).
 // False as soon as an outline fails the check (after its report): the caller
 // then closes its file with the pockets written so far.
 template <typename Write>
@@ -38,8 +39,9 @@ bool writeCheckedOutlines(const CheckedArray<Pocket*>& pockets, Write write) {
     prefetchOutlineAhead(pockets, i);
     const ContourNode& node = *pockets.data[i]->node;
     const float z = node.contour->z;
-    if (checkNodeOutline(node, z, kOutlineClosureTolerance) != 0) return false;
-    write(node, z);
+    OutlineEntries entries = OutlineEntries::Mixed;
+    if (checkNodeOutline(node, z, kOutlineClosureTolerance, &entries) != 0) return false;
+    write(node, z, entries);
   }
   return true;
 }

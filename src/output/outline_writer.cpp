@@ -61,10 +61,20 @@ char* putLine(char* p, float x, float y, const LineTail& tail) {
   return p + tail.length;
 }
 
+// The point lines of a kept run, its first point again in place of its
+// last: one loop around one inlined line writer, whichever way the outline's
+// walk reaches it.
+void putRunLines(BlockCursor& cursor, const Point* points, std::int32_t n, const LineTail& tail) {
+  for (std::int32_t k = 0; k < n; ++k) {
+    const Point& p = points[k < n - 1 ? k : 0];
+    cursor.advance(putLine(cursor.next(), p.x, p.y, tail));
+  }
+}
+
 }  // namespace
 
 void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, std::int32_t code,
-                           SeparatorState& state) {
+                           SeparatorState& state, OutlineEntries entries) {
   const LineTail pointTail(z, code);
   static const LineTail separatorTail(kSeparatorValue, kSeparatorLineCode);
   BlockCursor cursor(file, kLineRoom);
@@ -81,14 +91,11 @@ void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, s
       if (!state.lastWasSeparator) separator();
     }
     void run(const Point* points, std::int32_t n) {
-      for (std::int32_t k = 0; k < n - 1; ++k) {
-        cursor.advance(putLine(cursor.next(), points[k].x, points[k].y, pointTail));
-      }
-      cursor.advance(putLine(cursor.next(), points[0].x, points[0].y, pointTail));
+      putRunLines(cursor, points, n, pointTail);
       state.lastWasSeparator = false;
     }
   } lines{cursor, pointTail, separatorTail, state};
-  visitCheckedOutline(node, lines);
+  visitCheckedOutline(node, lines, entries);
   if (!state.lastWasSeparator) lines.separator();
 }
 

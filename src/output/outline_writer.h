@@ -6,6 +6,7 @@
 
 #include "contours/point.h"
 #include "output/output_file.h"
+#include "output/outline_entries.h"
 #include "pockets/level_tree.h"
 
 namespace pc {
@@ -30,6 +31,6 @@ void writeResultLine(OutputFile& file, float x, float y, float z, std::int32_t c
 // entries, and a separator line after the last entry unless the last line
 // already was one.
 void writeNodeOutlineLines(OutputFile& file, const ContourNode& node, float z, std::int32_t code,
-                           SeparatorState& state);
+                           SeparatorState& state, OutlineEntries entries = OutlineEntries::Mixed);
 
 }  // namespace pc

@@ -89,8 +89,8 @@ int writePocketResultFile(const CheckedArray<Pocket*>& pockets) {
   writeHeaderLine(file);
 
   SeparatorState state;
-  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
-    writeNodeOutlineLines(file, node, z, kPointLineCode, state);
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z, OutlineEntries entries) {
+    writeNodeOutlineLines(file, node, z, kPointLineCode, state, entries);
     writeResultLine(file, kSeparatorValue, kSeparatorValue, kSeparatorValue, kPocketEndCode);
   });
   closeOrLose(file);

@@ -42,7 +42,7 @@ void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, 
   if (fileio::writeRecord(unit, data, sizeof data) != 0) loseRecordContourFile();
 }
 
-void writeNodeOutlineRecords(int unit, const ContourNode& node, float z) {
+void writeNodeOutlineRecords(int unit, const ContourNode& node, float z, OutlineEntries entries) {
   // The records go straight into the unit's buffer, a batch at a time; only
   // a record at the buffer's end goes through writeContourRecord.
   struct Records {
@@ -82,7 +82,7 @@ void writeNodeOutlineRecords(int unit, const ContourNode& node, float z) {
   char* p = fileio::putFloatLE(records.separator, kSeparatorValue);
   p = fileio::putFloatLE(fileio::putFloatLE(p, kSeparatorValue), kSeparatorValue);
   fileio::putInt16LE(fileio::putInt32LE(p, kRecordSeparatorCode), 0);
-  visitCheckedOutline(node, records);
+  visitCheckedOutline(node, records, entries);
 }
 
 void closeRecordContourFile(int unit) {
@@ -98,8 +98,8 @@ int writeRecordContourFile(const CheckedArray<Pocket*>& pockets) {
   if (status != 0) return -1;
   if (!fileio::isUnitOpen(unit)) loseRecordContourFile();
 
-  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z) {
-    writeNodeOutlineRecords(unit, node, z);
+  const bool checked = writeCheckedOutlines(pockets, [&](const ContourNode& node, float z, OutlineEntries entries) {
+    writeNodeOutlineRecords(unit, node, z, entries);
   });
   closeRecordContourFile(unit);
   return checked ? 0 : -1;

@@ -29,6 +29,7 @@
 #include "fileio/little_endian.h"
 
 #include "base/checked_array.h"
+#include "output/outline_entries.h"
 #include "pockets/pocket_forest.h"
 
 namespace pc {
@@ -65,7 +66,8 @@ void writeContourRecord(int unit, float x, float y, float z, std::int32_t code, 
 // One record per entry of the node's checked outline (see
 // outline_entries.h): a point record (with `z`) for each point entry, a
 // separator record for every other entry.
-void writeNodeOutlineRecords(int unit, const ContourNode& node, float z);
+void writeNodeOutlineRecords(int unit, const ContourNode& node, float z,
+                             OutlineEntries entries = OutlineEntries::Mixed);
 // Writes the final separator record and closes the unit.
 void closeRecordContourFile(int unit);
 

@@ -98,7 +98,7 @@ void writeContours(TaggedFile& file, const Point* points, std::int32_t count) {
   if (inRun) writeTaggedRecord(file, 'f', 0.0f, 0.0f);
 }
 
-void writeNodeContours(TaggedFile& file, const ContourNode& node) {
+void writeNodeContours(TaggedFile& file, const ContourNode& node, OutlineEntries entries) {
   // The records of writeContours on the node's checked outline, batched at
   // the same entries, so that the block goes to the system at the same points.
   struct Records {
@@ -137,7 +137,7 @@ void writeNodeContours(TaggedFile& file, const ContourNode& node) {
       inRun = true;
     }
   } records{file.out, nodeOutlineSize(node)};
-  visitCheckedOutline(node, records);
+  visitCheckedOutline(node, records, entries);
   if (records.p != nullptr) file.out.commit(records.p);
   if (records.inRun) writeTaggedRecord(file, 'f', 0.0f, 0.0f);
 }

@@ -30,6 +30,7 @@
 #include "fileio/byte_stream.h"
 #include "fileio/framed_record_reader.h"
 #include "output/output_file.h"
+#include "output/outline_entries.h"
 #include "pockets/level_tree.h"
 
 namespace pc {
@@ -56,7 +57,7 @@ int writeTaggedRecord(TaggedFile& file, char tag, float a, float b);
 void writeContours(TaggedFile& file, const Point* points, std::int32_t count);
 // The records writeContours gives for the node's checked outline (see
 // outline_entries.h), read in place from its contours.
-void writeNodeContours(TaggedFile& file, const ContourNode& node);
+void writeNodeContours(TaggedFile& file, const ContourNode& node, OutlineEntries entries = OutlineEntries::Mixed);
 
 // Closes the file; a write or close failure ends the run through
 // reportLostOutput.

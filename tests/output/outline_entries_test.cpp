@@ -56,7 +56,7 @@ struct Collect {
 
 TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
   Random r{2024u};
-  int passed = 0, failed = 0, empty = 0;
+  int passed = 0, failed = 0, empty = 0, pointsOnlyPassed = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     std::vector<Contour> islands;
     for (int k = r.below(4); k > 0; --k) islands.push_back(messyContour(r));
@@ -70,7 +70,8 @@ TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
     ASSERT_EQ(nodeOutlineSize(node), copy.count);
     int expected = 0;
     const std::string expectedReport = console([&] { return expected = checkOutline(copy.data, copy.count, z, 0.005); });
-    const std::string report = console([&] { return checkNodeOutline(node, z, 0.005); });
+    OutlineEntries entries = OutlineEntries::Mixed;
+    const std::string report = console([&] { return checkNodeOutline(node, z, 0.005, &entries); });
     ASSERT_EQ(result, expected) << trial;
     ASSERT_EQ(report, expectedReport) << trial;
     if (expected != 0) {
@@ -78,14 +79,24 @@ TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
       continue;
     }
     ++passed;
-    Collect visited;
-    visitCheckedOutline(node, visited);
-    ASSERT_EQ(bytesOf(visited.entries), bytesOf(std::vector<Point>(copy.data, copy.data + copy.count))) << trial;
+    const std::string plain = bytesOf(std::vector<Point>(copy.data, copy.data + copy.count));
+    bool pointsOnly = true;  // in the outer contour (stored just before its islands) and the islands
+    for (std::size_t k = points.size() - 1 - islands.size(); k < points.size(); ++k) {
+      for (const Point& e : points[k]) pointsOnly &= isPointEntry(e);
+    }
+    EXPECT_EQ(entries == OutlineEntries::PointsOnly, pointsOnly) << trial;
+    if (pointsOnly) ++pointsOnlyPassed;
+    for (const OutlineEntries form : {OutlineEntries::Mixed, entries}) {
+      Collect visited;
+      visitCheckedOutline(node, visited, form);
+      ASSERT_EQ(bytesOf(visited.entries), plain) << trial;
+    }
   }
   // Every way out was taken many times.
   EXPECT_GT(passed, 300);
   EXPECT_GT(failed, 300);
   EXPECT_GT(empty, 30);
+  EXPECT_GT(pointsOnlyPassed, 20);
 }
 
 TEST(OutlineEntries, PointTestOnTheBitsIsTheWidenedTestAndRunsEndAtTheFirstOtherEntry) {
