@@ -157,6 +157,18 @@ TEST(FaultRuns, AllocationLimitEndsInTheBoxedReport) {
             contourInfoBytes(std::vector<std::vector<float>>(400000, {99999.0f, 99999.0f, 99999.0f})));
   const auto [status, out] = limitedRun(large);
   EXPECT_EQ(status, 1);
+
+  // A file whose size promises far more records than it holds (garbage after
+  // its records): the arrays its size would size cannot be had under the
+  // limit, so the run counts first and ends exactly as on the records alone.
+  WorkZone padded;
+  prepare(padded);
+  std::string bytes = readFile(padded.tmpFile("trxcon.inf"));
+  bytes.append(std::size_t{40} << 20, '\xff');
+  writeFile(padded.tmpFile("trxcon.inf"), bytes);
+  const auto [paddedStatus, paddedOut] = limitedRun(padded);
+  EXPECT_EQ(paddedStatus, 0);
+  EXPECT_EQ(paddedOut, limitedRun(small).second);
   EXPECT_TRUE(endsWith(out, "\n*************************************\n*** ERROR : Memory Allocation Failure\n*** FILE  : "
                             "run_driver\n*** LINE  : 76\n*************************************\n\n"))
       << out;
