@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <limits>
+#include <vector>
 
 #include "base/checked_array.h"
 #include "env/path_expander.h"
@@ -54,14 +55,17 @@ void writeLevelList(OutputFile& file, const CheckedArray<DumpIndexEntry>& index)
   }
 }
 
-// Checks the outline of every outer node of the level and counts its
-// records; false (after the check's report) when an outline fails.
-bool checkLevel(const CheckedArray<ContourNode*>& outer, std::int64_t& records, float& levelZ) {
+// Checks the outline of every outer node of the level, keeps what the check
+// learnt of its entries for the writing, and counts its records; false
+// (after the check's report) when an outline fails.
+bool checkLevel(const CheckedArray<ContourNode*>& outer, std::vector<OutlineEntries>& entries, std::int64_t& records,
+                float& levelZ) {
   records = 0;
+  entries.assign(static_cast<std::size_t>(outer.count), OutlineEntries::Mixed);
   for (std::int32_t k = 0; k < outer.count; ++k) {
     const ContourNode& node = *outer.data[k];
     const float z = node.contour->z;
-    if (checkNodeOutline(node, z, kOutlineClosureTolerance) != 0) return false;
+    if (checkNodeOutline(node, z, kOutlineClosureTolerance, &entries[static_cast<std::size_t>(k)]) != 0) return false;
     records += nodeOutlineSize(node);
     levelZ = z;
   }
@@ -71,7 +75,8 @@ bool checkLevel(const CheckedArray<ContourNode*>& outer, std::int64_t& records, 
 // One record per entry of the checked outline of every outer node, read in
 // place from the contours: a level of millions of points needs no copy of
 // itself in memory.
-void writeLevelRecords(OutputFile& file, const CheckedArray<ContourNode*>& outer) {
+void writeLevelRecords(OutputFile& file, const CheckedArray<ContourNode*>& outer,
+                       const std::vector<OutlineEntries>& entries) {
   BlockCursor cursor(file, static_cast<std::size_t>(kRecordSize));
   struct Records {
     BlockCursor& cursor;
@@ -87,7 +92,9 @@ void writeLevelRecords(OutputFile& file, const CheckedArray<ContourNode*>& outer
       put(points[0]);  // the last is the first again
     }
   } records{cursor};
-  for (std::int32_t k = 0; k < outer.count; ++k) visitCheckedOutline(*outer.data[k], records);
+  for (std::int32_t k = 0; k < outer.count; ++k) {
+    visitCheckedOutline(*outer.data[k], records, entries[static_cast<std::size_t>(k)]);
+  }
 }
 
 }  // namespace
@@ -199,6 +206,7 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
   bool lost = false;
 
   CheckedArray<DumpIndexEntry> index(levelCount > 0 ? levelCount : 0, 100);
+  std::vector<OutlineEntries> entries;  // of the current level's outer nodes
   std::int64_t counted = 0;  // R
   std::int32_t ordered = 1;
   bool misplaced = false;  // a failed write left the file short of its offsets
@@ -208,7 +216,7 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
     const CheckedArray<ContourNode*>& outer = outerNodes(levels[i]);
     std::int64_t records = 0;
     float levelZ = 0.0f;
-    if (!checkLevel(outer, records, levelZ)) {
+    if (!checkLevel(outer, entries, records, levelZ)) {
       result = -1;
       break;
     }
@@ -222,7 +230,7 @@ int writeLevelDump(ZLevel* levels, std::int32_t levelCount) {
       file.clearError();
       continue;
     }
-    writeLevelRecords(file, outer);
+    writeLevelRecords(file, outer, entries);
     if (!file.flush()) {
       lost = true;
       file.clearError();
