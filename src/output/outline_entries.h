@@ -14,7 +14,7 @@
 
 namespace pc {
 
-// isPointEntry as one integer test a coordinate: |v| < 90000 compared on the
+// isPointEntry as one integer test per coordinate: |v| < 90000 compared on the
 // float's bits without its sign (NaN and infinities have larger bits). 90000
 // is a float, so the float comparison is the widened double one.
 inline constexpr std::uint32_t kPointLimitBits = std::bit_cast<std::uint32_t>(static_cast<float>(kSeparatorLimit));
