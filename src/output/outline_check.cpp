@@ -30,6 +30,12 @@ void reportOpenContour(std::int32_t length, const Point& first, const Point& las
   std::printf("**************************************\n");
 }
 
+bool endsMeet(const Point& first, const Point& last, double tolerance) {
+  const double dx = static_cast<double>(last.x) - static_cast<double>(first.x);
+  const double dy = static_cast<double>(last.y) - static_cast<double>(first.y);
+  return !(std::sqrt(dx * dx + dy * dy) > tolerance);
+}
+
 int checkOutline(Point* points, std::int32_t count, float z, double tolerance) {
   if (points == nullptr || count < 1) return -1;
   std::int32_t i = nextPoint(points, 0, count);
@@ -40,9 +46,7 @@ int checkOutline(Point* points, std::int32_t count, float z, double tolerance) {
     if (length >= 4) {
       const Point& first = points[i];
       Point& last = points[end - 1];
-      const double dx = static_cast<double>(last.x) - static_cast<double>(first.x);
-      const double dy = static_cast<double>(last.y) - static_cast<double>(first.y);
-      if (std::sqrt(dx * dx + dy * dy) > tolerance) {
+      if (!endsMeet(first, last, tolerance)) {
         reportOpenContour(length, first, last, z);
         return -1;
       }

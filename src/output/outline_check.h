@@ -24,4 +24,7 @@ int checkOutline(Point* points, std::int32_t count, float z, double tolerance);
 // does not close, at `z`.
 void reportOpenContour(std::int32_t length, const Point& first, const Point& last, float z);
 
+// Whether a run's ends lie within `tolerance` of each other (in double).
+bool endsMeet(const Point& first, const Point& last, double tolerance);
+
 }  // namespace pc

@@ -47,9 +47,7 @@ int checkNodeOutline(const ContourNode& node, float z, double tolerance, Outline
       if (length >= kShortestKeptRun) {
         const Point& first = points[i];
         const Point& last = points[end - 1];
-        const double dx = static_cast<double>(last.x) - static_cast<double>(first.x);
-        const double dy = static_cast<double>(last.y) - static_cast<double>(first.y);
-        if (std::sqrt(dx * dx + dy * dy) > tolerance) {
+        if (!endsMeet(first, last, tolerance)) {
           reportOpenContour(length, first, last, z);
           return -1;
         }
