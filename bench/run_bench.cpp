@@ -13,7 +13,9 @@
 // the cost grows along the points series and the plates series.
 //   bench_run [max-points] [rounds]      (defaults 5000000 and 7)
 // The real parts come from PC_BENCH_DATA; extra ones may be named in
-// PC_BENCH_EXTRA_DATA (a directory of .inf files).
+// PC_BENCH_EXTRA_DATA (a directory of .inf files). PC_BENCH_PROGRAM names
+// another build of the executable to measure in its place (an older one, for
+// a before-and-after table on the same inputs).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,7 +86,7 @@ struct Result {
   double runMs[std::size(kModes)] = {};
 };
 
-Result measure(const Input& input, int rounds, pc::bench::ReadBuffer& buffer) {
+Result measure(const Input& input, int rounds, const char* program, pc::bench::ReadBuffer& buffer) {
   const std::string file = input.dir + "/trxcon.inf";
   const auto fileBytes = static_cast<double>(fs::file_size(file));
   std::vector<double> raw, decode, decodeProcess, start;
@@ -97,7 +99,7 @@ Result measure(const Input& input, int rounds, pc::bench::ReadBuffer& buffer) {
     decodeProcess.push_back(runProcess(PC_DECODE_EXECUTABLE, input.dir, "trxcon.inf").seconds);
     start.push_back(runProcess(PC_NOTHING_EXECUTABLE, input.dir, nullptr).seconds);
     for (std::size_t m = 0; m < std::size(kModes); ++m) {
-      const Measure r = runProcess(PC_EXECUTABLE, input.dir, kModes[m]);
+      const Measure r = runProcess(program, input.dir, kModes[m]);
       runs[m].push_back(r.seconds);
       peak[m] = std::max(peak[m], r.peakKiB);
     }
@@ -157,6 +159,8 @@ int main(int argc, char** argv) {
   const fs::path root = fs::temp_directory_path() / ("pc-bench-" + std::to_string(getpid()));
   fs::create_directories(root);
   pc::bench::ReadBuffer buffer;
+  const char* program = std::getenv("PC_BENCH_PROGRAM");
+  if (program == nullptr || *program == '\0') program = PC_EXECUTABLE;
 
   std::vector<Input> inputs;
   std::vector<fs::path> realDirs = {PC_BENCH_DATA};
@@ -204,7 +208,7 @@ int main(int argc, char** argv) {
               "raw ms", "dec ms", "decP ms", "start", "run ms", "/raw", "/dec", "/decP", "/start", "peakMiB",
               "xfile");
   std::vector<Result> results;
-  for (const auto& input : inputs) results.push_back(measure(input, rounds, buffer));
+  for (const auto& input : inputs) results.push_back(measure(input, rounds, program, buffer));
   printScaling(inputs, results);
   fs::remove_all(root);
   return 0;
