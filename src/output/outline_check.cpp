@@ -43,7 +43,7 @@ int checkOutline(Point* points, std::int32_t count, float z, double tolerance) {
   while (i < count) {
     const std::int32_t end = nextSeparator(points, i, count);
     const std::int32_t length = end - i;
-    if (length >= 4) {
+    if (length >= kShortestKeptRun) {
       const Point& first = points[i];
       Point& last = points[end - 1];
       if (!endsMeet(first, last, tolerance)) {

@@ -12,6 +12,9 @@ namespace pc {
 // Tolerance the outputs use for the closure of a contour.
 inline constexpr double kOutlineClosureTolerance = 0.005;
 
+// Shortest run the outline check keeps: shorter runs enclose nothing.
+inline constexpr std::int32_t kShortestKeptRun = 4;
+
 // Checks the runs of points of `points[0..count)` (separated by separator
 // entries). A run of 4 or more points whose ends lie farther apart than
 // `tolerance` is reported as an open contour (with `z`) and gives -1; the

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "contours/point.h"
+#include "output/outline_check.h"
 #include "pockets/level_tree.h"
 
 namespace pc {
@@ -30,9 +31,6 @@ inline bool isPointEntryBits(const Point& p) {
 // The end of the run of point entries of points[from..count) that starts at
 // `from`: the first entry from there that is no point, or count.
 std::int32_t pointRunEnd(const Point* points, std::int32_t from, std::int32_t count);
-
-// Shortest run the outline check keeps: shorter runs enclose nothing.
-inline constexpr std::int32_t kShortestKeptRun = 4;
 
 // What the check learnt of an outline's contours, so that the walk after it
 // need not test their entries again: PointsOnly when every entry of every
