@@ -1,9 +1,9 @@
 #include "contours/point_loader.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "contours/contour_info_file.h"
+#include "contours/distance_bound.h"
 
 namespace pc {
 
@@ -31,11 +31,11 @@ class ContourReader {
 
 bool inXYRange(float x, float y) { return inContourRange(x) && inContourRange(y); }
 
-// Distance in XY: the differences in single precision, then widened.
-double distance(float x, float y, const Point& previous) {
+// Squared distance in XY: the differences in single precision, then widened.
+double squaredDistance(float x, float y, const Point& previous) {
   const double dx = static_cast<double>(x - previous.x);
   const double dy = static_cast<double>(y - previous.y);
-  return std::sqrt(dx * dx + dy * dy);
+  return dx * dx + dy * dy;
 }
 
 // The loading of one record after another. Before the first point record
@@ -45,7 +45,7 @@ double distance(float x, float y, const Point& previous) {
 class PointLoader {
  public:
   PointLoader(Point* points, std::int32_t capacity, RunSink& runs, double tolerance)
-      : points_(points), capacity_(capacity), runs_(runs), tolerance_(tolerance) {}
+      : points_(points), capacity_(capacity), runs_(runs), farSquare_(squaredDistanceBound(tolerance)) {}
 
   void take(float x, float y, float z) {
     const bool xyIn = inXYRange(x, y);
@@ -58,7 +58,7 @@ class PointLoader {
     switch (state_) {
       case State::InContour:
         if (xyIn) {
-          if (distance(x, y, previous_) > tolerance_) {
+          if (squaredDistance(x, y, previous_) > farSquare_) {  // farther than the tolerance
             box_.add(previous_);
             store(x, y);
           }
@@ -111,7 +111,7 @@ class PointLoader {
   Point* points_;
   std::int32_t capacity_;
   RunSink& runs_;
-  double tolerance_;
+  double farSquare_;  // a square above it is a distance above the tolerance
   State state_ = State::BeforeFirstPoint;
   std::int32_t stored_ = 0;
   std::int32_t runStart_ = 0;
