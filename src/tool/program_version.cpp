@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -46,15 +47,36 @@ class FileBytes {
   bool holds(std::uint64_t offset, std::uint64_t length) const {
     return offset <= size_ && length <= size_ - offset;
   }
+  // The section table and the names are read a few bytes at a time; a window
+  // of the file kept in memory serves them without a seek and a read each.
   bool read(std::uint64_t offset, void* data, std::size_t length) {
     if (!holds(offset, length)) return false;
+    if (length > kWindowSize) return readFile(offset, data, length);
+    if (offset < windowStart_ || offset + length > windowStart_ + window_.size()) {
+      // Centred on the request: the names usually lie just before the table.
+      windowStart_ = offset - std::min<std::uint64_t>(offset, kWindowSize / 2);
+      window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, size_ - windowStart_)));
+      if (!readFile(windowStart_, window_.data(), window_.size())) {
+        window_.clear();
+        return false;
+      }
+    }
+    std::memcpy(data, window_.data() + (offset - windowStart_), length);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWindowSize = 8 * 1024;
+
+  bool readFile(std::uint64_t offset, void* data, std::size_t length) {
     in_.clearError();
     return in_.seek(static_cast<std::int64_t>(offset)) && in_.read(data, length) == length;
   }
 
- private:
   platform::File in_;
   std::uint64_t size_ = 0;
+  std::vector<char> window_;
+  std::uint64_t windowStart_ = 0;
 };
 
 // Integers of the ELF file in its own byte order.
