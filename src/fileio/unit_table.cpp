@@ -4,22 +4,10 @@
 
 namespace pc::fileio::detail {
 
-namespace {
-
-std::unique_ptr<unsigned char[]>& spareBuffer() {
-  static std::unique_ptr<unsigned char[]> spare;
-  return spare;
-}
-
-}  // namespace
-
-std::unique_ptr<unsigned char[]> takeUnitBuffer() {
-  if (spareBuffer()) return std::move(spareBuffer());
-  return makeBlockOrReport<unsigned char>("unit_table", kBufferSize);
-}
-
-void returnUnitBuffer(std::unique_ptr<unsigned char[]> buffer) {
-  if (buffer && !spareBuffer()) spareBuffer() = std::move(buffer);
+IoBlock takeUnitBuffer() {
+  IoBlock buffer = takeIoBlock();
+  if (!buffer) allocationFailure("unit_table");
+  return buffer;
 }
 
 UnitTable& table() {

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "base/io_block.h"
 #include "fileio/little_endian.h"
 #include "fileio/record_terms.h"
 #include "platform/file.h"
 
 namespace pc::fileio::detail {
 
-inline constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+inline constexpr std::size_t kBufferSize = kIoBlockSize;
 inline constexpr std::size_t kFrameSize = 4;
 inline constexpr std::size_t kBackScanChunk = std::size_t{1} << 16;
 
@@ -28,10 +29,9 @@ inline std::string trimTrailingBlanks(const std::string& name) {
   return end == std::string::npos ? std::string{} : name.substr(0, end + 1);
 }
 
-// The buffers of closed units are kept for the next unit: a run opens the
-// same file several times, and each fresh megabyte costs its page faults.
-std::unique_ptr<unsigned char[]> takeUnitBuffer();
-void returnUnitBuffer(std::unique_ptr<unsigned char[]> buffer);
+// A unit's buffer: the block a closed unit or result file left, or a new one
+// (the memory report when there is none).
+IoBlock takeUnitBuffer();
 
 struct Unit {
   int number = 0;
@@ -39,7 +39,7 @@ struct Unit {
   FileForm form = FileForm::Formatted;
   bool writable = false;
   platform::File file;
-  std::unique_ptr<unsigned char[]> buffer{takeUnitBuffer()};
+  IoBlock buffer{takeUnitBuffer()};
 
   Transfer transfer = Transfer::Idle;
   std::int64_t bufferOffset = 0;  // file offset of buffer[0]
@@ -55,7 +55,7 @@ struct Unit {
   Unit& operator=(const Unit&) = delete;
   ~Unit() {
     flushWrites();
-    returnUnitBuffer(std::move(buffer));
+    keepIoBlock(std::move(buffer));
   }
 
   // The logical position: where the next record is read or written. When

@@ -7,17 +7,6 @@
 
 namespace pc {
 
-namespace {
-
-// The block of a finished output is kept for the next one: each fresh
-// megabyte costs its page faults, and a run may write a few outputs.
-std::unique_ptr<char[]>& spareBlock() {
-  static std::unique_ptr<char[]> spare;
-  return spare;
-}
-
-}  // namespace
-
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(std::move(other.file_)),
       block_(std::move(other.block_)),
@@ -37,18 +26,15 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 OutputFile::~OutputFile() {
   if (file_.isOpen()) close();
-  if (block_ && !spareBlock()) spareBlock() = std::move(block_);
+  keepIoBlock(std::move(block_));
 }
 
 bool OutputFile::open(const char* name, const char* mode) {
   if (file_.isOpen()) close();
   used_ = 0;
   failed_ = false;
-  if (!block_) block_ = std::move(spareBlock());
-  if (!block_) {
-    block_.reset(new (std::nothrow) char[kBlockSize]);
-    if (!block_) return false;
-  }
+  if (!block_) block_ = takeIoBlock();
+  if (!block_) return false;
   std::optional<platform::FileMode> how = platform::fileModeOf(mode == nullptr ? "" : mode);
   if (name == nullptr || !how) return false;
   // The block above is the only buffer: every write reaches the system at
@@ -59,7 +45,7 @@ bool OutputFile::open(const char* name, const char* mode) {
 
 char* OutputFile::reserve(std::size_t size) {
   if (kBlockSize - used_ < size) flush();
-  return block_.get() + used_;
+  return bytes() + used_;
 }
 
 void OutputFile::write(const void* data, std::size_t size) {

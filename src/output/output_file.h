@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/io_block.h"
 #include "platform/file.h"
 
 namespace pc {
@@ -15,7 +16,7 @@ namespace pc {
 class OutputFile {
  public:
   // Size of the gathering block, and the largest reserve() request.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockSize = kIoBlockSize;
 
   OutputFile() = default;
   OutputFile(OutputFile&& other) noexcept;
@@ -31,7 +32,7 @@ class OutputFile {
   // Room for `size` (at most kBlockSize) bytes after the pending data; the
   // bytes become pending with commit(end).
   char* reserve(std::size_t size);
-  void commit(char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
+  void commit(char* end) { used_ = static_cast<std::size_t>(end - bytes()); }
   // Bytes left in the block after the pending data: a writer holding a
   // reserve() pointer may go on writing up to that many bytes before its
   // commit, without asking again.
@@ -55,9 +56,10 @@ class OutputFile {
 
  private:
   bool writeThrough(const void* data, std::size_t size);
+  char* bytes() const { return reinterpret_cast<char*>(block_.get()); }
 
   platform::File file_;
-  std::unique_ptr<char[]> block_;
+  IoBlock block_;  // shared with the record units through takeIoBlock()
   std::size_t used_ = 0;
   bool failed_ = false;
 };
