@@ -2,24 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace pc {
 namespace {
 
 TEST(FrameMatrix, IdentityTestIsRelativeOnTheDiagonalAndAbsoluteOffIt) {
   EXPECT_TRUE(isIdentity(identityMatrix()));
-  const auto with = [](std::size_t i, double x) {
+  // Element, value, verdict: below 1e-6 off the diagonal counts as 0, but a
+  // diagonal element that small is no 1.
+  const std::tuple<std::size_t, double, bool> rows[] = {{5, 1.0000001, true}, {5, 1.000002, false},
+                                                        {1, 0.0000005, true}, {1, 0.000002, false},
+                                                        {10, 5e-7, false},    {15, std::nan(""), false}};
+  for (const auto& [i, x, identity] : rows) {
     Matrix4 m = identityMatrix();
     m[i] = x;
-    return isIdentity(m);
-  };
-  EXPECT_TRUE(with(5, 1.0000001));
-  EXPECT_FALSE(with(5, 1.000002));
-  EXPECT_TRUE(with(1, 0.0000005));  // below 1e-6: counts as 0
-  EXPECT_FALSE(with(1, 0.000002));
-  EXPECT_FALSE(with(10, 5e-7));  // a diagonal element that small is no 1
-  EXPECT_FALSE(with(15, std::nan("")));
+    EXPECT_EQ(isIdentity(m), identity) << i << " " << x;
+  }
 }
 
 TEST(FrameMatrix, AdjugateInverseIsNormalisedOnItsLastElement) {
@@ -37,9 +38,7 @@ TEST(FrameMatrix, SingularLastAdjugateElementGivesNonFiniteInverse) {
   // The upper 3 x 3 block is singular, so adjugate [3][3] is 0.
   const Matrix4 m = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const Matrix4 inv = adjugateInverse(m);
-  bool nonFinite = false;
-  for (double x : inv) nonFinite = nonFinite || !std::isfinite(x);
-  EXPECT_TRUE(nonFinite);
+  EXPECT_FALSE(std::all_of(inv.begin(), inv.end(), [](double x) { return std::isfinite(x); }));
 }
 
 }  // namespace
