@@ -29,16 +29,6 @@ ToolParameterSet blockOf(const std::map<std::string, float>& values) {
   return ToolParameterSet(std::move(block));
 }
 
-TEST(ParameterKeySlots, KeysAreFoundByTheirExactName) {
-  EXPECT_EQ(parameterSlot("NumberOfLines"), 1);
-  EXPECT_EQ(parameterSlot("MachiningOrder"), 46);
-  EXPECT_EQ(parameterSlot("MachinineDirection"), 8);  // the suite's own spelling
-  EXPECT_EQ(parameterSlot("MachiningDirection"), 0);
-  EXPECT_EQ(parameterSlot("machiningorder"), 0);
-  EXPECT_EQ(parameterSlot(""), 0);  // slot 0's empty name is no key
-  EXPECT_EQ(parameterKeyName(parameterSlot("_UNUSED_")), "_UNUSED_");
-}
-
 class ParameterSetFile : public testing::Test {
  protected:
   test::TempDir dir;

@@ -41,7 +41,12 @@ TEST(ParameterKeyTable, KindsAndNamesAtRangeBoundaries) {
   for (int s = 1; s <= kParameterSlots; ++s) {
     ++perKind[static_cast<int>(parameterKind(s)) + 1];
     ++uses[parameterKeyName(s)];
+    // Each slot is found by its exact name, the repeated placeholder at its first slot.
+    EXPECT_EQ(parameterSlot(parameterKeyName(s)), parameterKeyName(s) == "_UNUSED_" ? 466 : s) << s;
   }
+  // Only the suite's own spelling of "MachinineDirection", in exact case;
+  // slot 0's empty name is no key.
+  for (const char* name : {"MachiningDirection", "machiningorder", ""}) EXPECT_EQ(parameterSlot(name), 0) << name;
   EXPECT_EQ(std::vector<int>(perKind, perKind + 5), (std::vector<int>{0, 201, 224, 85, 70}));
   EXPECT_EQ(uses["_UNUSED_"], 35 + 9 + 39);
   for (const auto& [name, n] : uses) EXPECT_TRUE(!name.empty() && (n == 1 || name == "_UNUSED_")) << name;
