@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,26 +16,21 @@ using test::Contours;
 
 TEST(PointInContour, BoundaryFollowsTheToleranceRule) {
   Contours set;
-  const ZContour& sq = *set.box(0, 0, 10, 10);
-  // Top and left sides count as inside, bottom and right as outside; points
-  // on the box edge go to the edge test.
-  EXPECT_TRUE(pointInContour({5, 10}, sq));
-  EXPECT_FALSE(pointInContour({5, 0}, sq));
-  EXPECT_TRUE(pointInContour({0, 5}, sq));
-  EXPECT_FALSE(pointInContour({10, 5}, sq));
-  // Within the tolerance of a horizontal edge a point is taken as on it.
-  EXPECT_TRUE(pointInContour({5, 9.99995f}, sq));
-  EXPECT_FALSE(pointInContour({5, 0.00005f}, sq));
-  EXPECT_TRUE(pointInContour({5, 0.0002f}, sq));
-  EXPECT_FALSE(pointInContour({5, 10.00005f}, sq));
-  EXPECT_FALSE(pointInContour({std::nanf(""), 5}, sq));
-  // A ray through a vertex, or within the tolerance above it, counts once.
-  const ZContour& diamond = *set.add({{0, 5}, {5, 0}, {10, 5}, {5, 10}, {0, 5}});
-  EXPECT_TRUE(pointInContour({2, 5}, diamond));
-  EXPECT_TRUE(pointInContour({2, 5.00005f}, diamond));
-  EXPECT_FALSE(pointInContour({1, 9}, diamond));
-  // Only stored edges count: no closing edge is added to an open run.
-  EXPECT_FALSE(pointInContour({5, 5}, *set.add({{10, 10}, {0, 10}, {0, 0}, {10, 0}})));
+  const ZContour* sq = set.box(0, 0, 10, 10);
+  const ZContour* diamond = set.add({{0, 5}, {5, 0}, {10, 5}, {5, 10}, {0, 5}});
+  const ZContour* open = set.add({{10, 10}, {0, 10}, {0, 0}, {10, 0}});
+  const std::tuple<Point, const ZContour*, bool> rows[] = {
+      // Top and left sides count as inside, bottom and right as outside;
+      // points on the box edge go to the edge test.
+      {{5, 10}, sq, true}, {{5, 0}, sq, false}, {{0, 5}, sq, true}, {{10, 5}, sq, false},
+      // Within the tolerance of a horizontal edge a point is taken as on it.
+      {{5, 9.99995f}, sq, true}, {{5, 0.00005f}, sq, false}, {{5, 0.0002f}, sq, true}, {{5, 10.00005f}, sq, false},
+      {{std::nanf(""), 5}, sq, false},
+      // A ray through a vertex, or within the tolerance above it, counts once.
+      {{2, 5}, diamond, true}, {{2, 5.00005f}, diamond, true}, {{1, 9}, diamond, false},
+      // Only stored edges count: no closing edge is added to an open run.
+      {{5, 5}, open, false}};
+  for (const auto& [p, c, inside] : rows) EXPECT_EQ(pointInContour(p, *c), inside) << p.x << " " << p.y;
 }
 
 TEST(ContourInContour, FiveVertexVoteWithTiesInside) {
