@@ -2,6 +2,8 @@
 // contour_info_file.h shows it.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "contours/contour_info_file.h"
 #include "support/hex_bytes.h"
 #include "support/test_support.h"
@@ -15,9 +17,7 @@ TEST(ContourInfoExample, OnePointRecordIsTwentyBytes) {
   EXPECT_EQ(test::contourInfoBytes({{1, 2, 3}}), bytes);
   float x = 0, y = 0, z = 0;
   decodeContourInfoRecord(reinterpret_cast<const unsigned char*>(bytes.data()) + 4, x, y, z);
-  EXPECT_EQ(x, 1.0f);
-  EXPECT_EQ(y, 2.0f);
-  EXPECT_EQ(z, 3.0f);
+  EXPECT_EQ(std::tuple(x, y, z), std::tuple(1.0f, 2.0f, 3.0f));
 }
 
 }  // namespace

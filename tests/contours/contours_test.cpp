@@ -31,10 +31,6 @@ std::string infoPath() {
   return dir.file("trxcon.inf");
 }
 
-// The counts "nz np nc" of a first pass, then the entries a second pass
-// stores with room for `capacity` entries and `runCapacity` run Zs, as
-// " x y zZ|x y...": each run's first point shows the run's Z ("z?" past the
-// run capacity), separators show as "99999 99999".
 // The runs' Zs, as the one-reading load hands them over.
 struct Zs final : RunSink {
   Zs(std::vector<float>& zs, std::int32_t capacity) : zs(zs), capacity(capacity) {}
@@ -47,6 +43,11 @@ struct Zs final : RunSink {
   std::int32_t count = 0;
 };
 
+// The counts "nz np nc" of a first pass, then the entries a second pass
+// stores with room for `capacity` entries and `runCapacity` run Zs, as
+// " x y zZ|x y...": each run's first point shows the run's Z ("z?" past the
+// run capacity), separators show as "99999 99999". `onePass` takes both from
+// the one reading instead.
 std::string passes(std::int32_t capacity, std::int32_t runCapacity = 64, bool onePass = false) {
   ContourCounts c;
   std::vector<Point> points(static_cast<std::size_t>(std::max(capacity, 1)));
@@ -101,12 +102,12 @@ TEST(ContourInfoFile, CountedAndLoaded) {
   for (const auto& [bytes, expected] : cases) {
     test::writeFile(infoPath(), bytes);
     // Room for exactly the stored entries suffices, one less fails the load.
-    const int stored = int(std::count(expected.begin(), expected.end(), '|')) + (expected.back() != ':');
-    EXPECT_EQ(passes(std::max(stored, 1)), expected);
-    EXPECT_EQ(passes(stored - 1), expected.substr(0, expected.find(':') + 1)) << expected;
     // One reading gives both passes' answers, the counts even without room.
-    EXPECT_EQ(passes(std::max(stored, 1), 64, true), expected);
-    EXPECT_EQ(passes(stored - 1, 64, true), expected.substr(0, expected.find(':') + 1)) << expected;
+    const int stored = int(std::count(expected.begin(), expected.end(), '|')) + (expected.back() != ':');
+    for (const bool onePass : {false, true}) {
+      EXPECT_EQ(passes(std::max(stored, 1), 64, onePass), expected) << onePass;
+      EXPECT_EQ(passes(stored - 1, 64, onePass), expected.substr(0, expected.find(':') + 1)) << expected << onePass;
+    }
     EXPECT_EQ(fileio::freeUnit(), 3);  // both passes close the file again
   }
   // Runs past the run capacity are still stored, without their Z.
