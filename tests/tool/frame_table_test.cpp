@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "env/diagnostic_channels.h"
@@ -71,8 +71,7 @@ TEST_F(FrameTableTest, IdentityViewAtUnitAndInchScales) {
   ASSERT_EQ(loadView(kToolViewKind, 25.4, view.c_str()), 0);
   EXPECT_EQ(f.mat, diagonal(1.0 / 25.4, 1.0));
   EXPECT_EQ(f.inv_mat, diagonal(25.4, 1.0));
-  EXPECT_TRUE(f.matIsIdentity);  // flagged as read, before the scale
-  EXPECT_TRUE(f.matlecIsIdentity);
+  EXPECT_TRUE(f.matIsIdentity && f.matlecIsIdentity);  // flagged as read, before the scale
   EXPECT_TRUE(warnings().empty());
 }
 
@@ -149,9 +148,9 @@ TEST_F(FrameTableTest, AbsentUnopenableAndMalformedViews) {
   EXPECT_FALSE(frame(kToolViewFrame).loaded);
   EXPECT_FALSE(frame(kToolViewFrame).defined);
 
-  EXPECT_EQ(loadView(9, 1.0, "CAD"), -1);
-  EXPECT_EQ(loadView(0, 1.0, "CAD"), -1);
-  EXPECT_EQ(loadView(kToolViewKind, 1.0, nullptr), -1);
+  // Only the tool view's kind is loaded, and only from a name.
+  const std::pair<int, const char*> refused[] = {{9, "CAD"}, {0, "CAD"}, {kToolViewKind, nullptr}};
+  for (const auto& [kind, name] : refused) EXPECT_EQ(loadView(kind, 1.0, name), -1) << kind;
 }
 
 TEST_F(FrameTableTest, MalformedMachineFileLeavesTheMachineFrameUnloaded) {
