@@ -21,13 +21,12 @@ void writeWithDirectories(const std::string& path, const std::string& text) {
 using inspect::ConfigurationEntry;
 using inspect::ConfigurationView;
 
-// An installation and a user layer beside it; the user's directory comes
-// first in ENV, so its file is read last and wins.
-struct TwoLayers {
-  TempDir dir;
-  std::string home = dir.file("home");
-  std::string user = dir.file("user");
-  TwoLayers() {
+// An installation and a user layer beside it, TRXHOME and TRXTMPDIR set to
+// them; the user's directory comes first in ENV, so its file is read last
+// and wins. The loader's state is cleared before and after.
+class ConfigView : public ::testing::Test {
+ protected:
+  ConfigView() {
     writeWithDirectories(home + "/config/environ.cfg",
               "# installation\n"
               "[var]\n"
@@ -44,26 +43,32 @@ struct TwoLayers {
               "[path]\n"
               "TOOLS = user-tools;+\n");
   }
-};
-
-class ConfigView : public ::testing::Test {
- protected:
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
   static void reset() {
     env_testing::resetConfigurationLoader();
     env_testing::resetProcessState();
   }
+
+  TempDir dir;
+  std::string home = dir.file("home");
+  std::string user = dir.file("user");
+  ScopedEnv homeEnv{"TRXHOME", home};
+  ScopedEnv tmpEnv{"TRXTMPDIR", dir.file("tmp")};
+  ScopedEnv unitsEnv{"UNITS", std::nullopt};
+  ScopedEnv toolsEnv{"TOOLSPATH", std::nullopt};
 };
 
-const ConfigurationEntry* find(const ConfigurationView& view, const std::string& section, const std::string& key) {
+// The entry `key` of `section`; a missing one fails the test and reads as empty.
+ConfigurationEntry entry(const ConfigurationView& view, const std::string& section, const std::string& key) {
   for (const auto& s : view.sections) {
     if (s.name != section) continue;
     for (const auto& e : s.entries) {
-      if (e.key == key) return &e;
+      if (e.key == key) return e;
     }
   }
-  return nullptr;
+  ADD_FAILURE() << "no entry " << section << "." << key;
+  return {};
 }
 
 std::string printed(const ConfigurationView& view, bool json) {
@@ -77,11 +82,6 @@ std::string printed(const ConfigurationView& view, bool json) {
 }
 
 TEST_F(ConfigView, UserLayerWinsAndEveryValueNamesItsFileAndLine) {
-  TwoLayers layers;
-  const ScopedEnv home("TRXHOME", layers.home);
-  const ScopedEnv tmp("TRXTMPDIR", layers.dir.file("tmp"));
-  const ScopedEnv units("UNITS", std::nullopt);
-  const ScopedEnv path("TOOLSPATH", std::nullopt);
   const ConfigurationView view = inspect::collectConfiguration();
   EXPECT_EQ(view.failure, "");
   ASSERT_EQ(view.files.size(), 2u);
@@ -89,34 +89,26 @@ TEST_F(ConfigView, UserLayerWinsAndEveryValueNamesItsFileAndLine) {
   EXPECT_NE(view.files[1].find("user"), std::string::npos);
 
   // The first spelling of the key names it; the user's value and line win.
-  const ConfigurationEntry* u = find(view, "var", "UNITS");
-  ASSERT_NE(u, nullptr);
-  EXPECT_EQ(u->value, "imperial");
-  EXPECT_EQ(u->origin, "from '" + view.files[1] + "' line 3");
-  EXPECT_EQ(u->overrides, "");
-  const ConfigurationEntry* base = find(view, "var", "ONLYBASE");
-  ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->origin, "from '" + view.files[0] + "' line 4");
-  EXPECT_EQ(base->expanded, "base " + layers.home);
+  const ConfigurationEntry units = entry(view, "var", "UNITS");
+  EXPECT_EQ(units.value, "imperial");
+  EXPECT_EQ(units.origin, "from '" + view.files[1] + "' line 3");
+  EXPECT_EQ(units.overrides, "");
+  EXPECT_EQ(entry(view, "var", "ONLYBASE").origin, "from '" + view.files[0] + "' line 4");
+  EXPECT_EQ(entry(view, "var", "ONLYBASE").expanded, "base " + home);
   // Overloading goes by the exact key, lookups ignore case: the user's
   // "onlybase" is stored but never found.
-  const ConfigurationEntry* shadow = find(view, "var", "onlybase");
-  ASSERT_NE(shadow, nullptr);
-  EXPECT_EQ(shadow->value, "shadow");
-  EXPECT_EQ(shadow->origin, "from '" + view.files[1] + "' line 4");
-  EXPECT_EQ(shadow->shadowedBy, "ONLYBASE");
-  const ConfigurationEntry* program = find(view, "var", "PC");
-  ASSERT_NE(program, nullptr);
-  EXPECT_EQ(program->origin, "set by program");
+  const ConfigurationEntry shadow = entry(view, "var", "onlybase");
+  EXPECT_EQ(shadow.value, "shadow");
+  EXPECT_EQ(shadow.origin, "from '" + view.files[1] + "' line 4");
+  EXPECT_EQ(shadow.shadowedBy, "ONLYBASE");
+  EXPECT_EQ(entry(view, "var", "PC").origin, "set by program");
   // A '+' stands for the overloaded value.
-  const ConfigurationEntry* tools = find(view, "path", "TOOLS");
-  ASSERT_NE(tools, nullptr);
-  EXPECT_EQ(tools->value, "user-tools;base-tools");
-  EXPECT_EQ(tools->origin, "from '" + view.files[1] + "' line 6");
+  EXPECT_EQ(entry(view, "path", "TOOLS").value, "user-tools;base-tools");
+  EXPECT_EQ(entry(view, "path", "TOOLS").origin, "from '" + view.files[1] + "' line 6");
 
-  EXPECT_EQ(view.installation, layers.home);
+  EXPECT_EQ(view.installation, home);
   EXPECT_EQ(view.installationOrigin, "from environment TRXHOME");
-  EXPECT_EQ(view.temporary, layers.dir.file("tmp"));
+  EXPECT_EQ(view.temporary, dir.file("tmp"));
   EXPECT_EQ(view.temporaryOrigin, "from environment variable TRXTMPDIR");
 
   const std::string text = printed(view, false);
@@ -129,22 +121,16 @@ TEST_F(ConfigView, UserLayerWinsAndEveryValueNamesItsFileAndLine) {
 }
 
 TEST_F(ConfigView, EnvironmentBeatsTheFilesAndTheOverriddenValueIsShown) {
-  TwoLayers layers;
-  const ScopedEnv home("TRXHOME", layers.home);
-  const ScopedEnv tmp("TRXTMPDIR", layers.dir.file("tmp"));
   const ScopedEnv units("UNITS", std::string("cubits"));
   const ScopedEnv path("TOOLSPATH", std::string("/env/tools"));
   const ConfigurationView view = inspect::collectConfiguration();
-  const ConfigurationEntry* u = find(view, "var", "UNITS");
-  ASSERT_NE(u, nullptr);
-  EXPECT_EQ(u->value, "cubits");
-  EXPECT_EQ(u->stored, "imperial");
-  EXPECT_EQ(u->origin, "from environment");
-  EXPECT_EQ(u->overrides, "from '" + view.files[1] + "' line 3");
-  const ConfigurationEntry* tools = find(view, "path", "TOOLS");
-  ASSERT_NE(tools, nullptr);
-  EXPECT_EQ(tools->value, "/env/tools");
-  EXPECT_EQ(tools->origin, "from environment 'TOOLSPATH'");
+  const ConfigurationEntry u = entry(view, "var", "UNITS");
+  EXPECT_EQ(u.value, "cubits");
+  EXPECT_EQ(u.stored, "imperial");
+  EXPECT_EQ(u.origin, "from environment");
+  EXPECT_EQ(u.overrides, "from '" + view.files[1] + "' line 3");
+  EXPECT_EQ(entry(view, "path", "TOOLS").value, "/env/tools");
+  EXPECT_EQ(entry(view, "path", "TOOLS").origin, "from environment 'TOOLSPATH'");
 
   const std::string json = printed(view, true);
   EXPECT_NE(json.find(R"({"key":"UNITS","origin":"from environment","overrides":"from ')"), std::string::npos) << json;
@@ -153,16 +139,14 @@ TEST_F(ConfigView, EnvironmentBeatsTheFilesAndTheOverriddenValueIsShown) {
 // The inspector never numbers a zone nor creates its directory: the zone's
 // own number is read, and an unnumbered zone is said to be so.
 TEST_F(ConfigView, TemporaryDirectoryIsReadWithoutTouchingTheZone) {
-  TwoLayers layers;
-  const std::string zone = layers.dir.file("zone");
-  const std::string counter = layers.dir.file("conf");
+  const std::string zone = dir.file("zone");
+  const std::string counter = dir.file("conf");
   writeWithDirectories(counter + "/workzone.num", "00000007\n");
   writeWithDirectories(zone + "/keep", "");
-  const ScopedEnv home("TRXHOME", layers.home);
   const ScopedEnv tmpdir("TRXTMPDIR", std::nullopt);
   const ScopedEnv trxzone("TRXZONE", zone);
   const ScopedEnv trxconf("TRXCONF", counter);
-  const ScopedEnv trxtmp("TRXTMP", layers.dir.file("scratch"));
+  const ScopedEnv trxtmp("TRXTMP", dir.file("scratch"));
   ConfigurationView view = inspect::collectConfiguration();
   EXPECT_EQ(view.failure, "");
   EXPECT_NE(view.temporaryOrigin.find("the zone has no number yet"), std::string::npos) << view.temporaryOrigin;
@@ -172,18 +156,15 @@ TEST_F(ConfigView, TemporaryDirectoryIsReadWithoutTouchingTheZone) {
   writeWithDirectories(zone + "/workzone.num", "0000002a  \n");
   reset();
   view = inspect::collectConfiguration();
-  EXPECT_EQ(view.temporary, nativePath(layers.dir.file("scratch") + "/0000002a"));
+  EXPECT_EQ(view.temporary, nativePath(dir.file("scratch") + "/0000002a"));
   EXPECT_EQ(view.temporaryOrigin,
             "from work zone number 0000002a in '" + nativePath(zone + "/workzone.num") + "', not created yet");
-  EXPECT_FALSE(fileExists(layers.dir.file("scratch")));
+  EXPECT_FALSE(fileExists(dir.file("scratch")));
   EXPECT_EQ(readFile(counter + "/workzone.num"), "00000007\n");
 }
 
 TEST_F(ConfigView, LoaderFailureIsReportedInsteadOfEndingTheProcess) {
-  TempDir dir;
-  writeWithDirectories(dir.file("home/config/environ.cfg"), "[var]\n/if A = 1\n");
-  const ScopedEnv home("TRXHOME", dir.file("home"));
-  const ScopedEnv tmp("TRXTMPDIR", dir.file("tmp"));
+  writeWithDirectories(home + "/config/environ.cfg", "[var]\n/if A = 1\n");
   const ScopedEnv a("A", std::string("1"));
   ConfigurationView view = inspect::collectConfiguration();
   EXPECT_EQ(view.failure, "load_messages: file '" + view.files.at(0) + "', line 2 : invalid condition: /if A = 1");
