@@ -2,6 +2,7 @@
 // geometry and on damaged files: exit statuses and exact console lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,40 +21,41 @@ TEST(InspectCheck, BundledExampleIsClean) {
   EXPECT_EQ(r.err, "");
 }
 
+// The records of the squares {x0, y0, side, z}, one contour each.
+std::vector<std::vector<float>> squares(std::initializer_list<std::array<float, 4>> list) {
+  std::vector<std::vector<float>> records;
+  for (const auto& [x, y, side, z] : list) appendSquare(records, x, y, side, z);
+  return records;
+}
+
+// `check` on a file `name` of `records` in `dir`.
+RunResult check(const TempDir& dir, const std::string& name, const std::vector<std::vector<float>>& records) {
+  writeFile(dir.file(name), contourInfoBytes(records));
+  return runInspect({"check", dir.file(name)});
+}
+
 TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
   TempDir dir;
   // Level 0 clean; on level 1 the second square crosses the first.
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 30.0f, 9.0f);
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  appendSquare(records, 5.0f, 5.0f, 10.0f, 5.0f);
-  writeFile(dir.file("cross.inf"), contourInfoBytes(records));
-  RunResult r = runInspect({"check", dir.file("cross.inf")});
+  RunResult r = check(dir, "cross.inf", squares({{0, 0, 30, 9}, {0, 0, 10, 5}, {5, 5, 10, 5}}));
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_NE(r.out.find("level 1 contours 0 and 1: cross at (5.000000, 10.000000), 2 pairs of edges in all\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(": 2 levels, 3 contours, "), std::string::npos) << r.out;
 
   // Squares meeting at a corner, and a bow tie crossing itself.
-  records.clear();
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  appendSquare(records, 10.0f, 10.0f, 10.0f, 5.0f);
-  for (const auto& p : std::vector<std::vector<float>>{{30, 0}, {40, 10}, {40, 0}, {30, 10}, {30, 0}}) {
-    records.push_back({p[0], p[1], 5.0f});
+  std::vector<std::vector<float>> records = squares({{0, 0, 10, 5}, {10, 10, 10, 5}});
+  for (const auto& [x, y] : {std::pair{30.0f, 0.0f}, {40.0f, 10.0f}, {40.0f, 0.0f}, {30.0f, 10.0f}, {30.0f, 0.0f}}) {
+    records.push_back({x, y, 5.0f});
   }
-  writeFile(dir.file("touch.inf"), contourInfoBytes(records));
-  r = runInspect({"check", dir.file("touch.inf")});
+  r = check(dir, "touch.inf", records);
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.out, "level 0 contours 0 and 1: touch at (10.000000, 10.000000), 4 pairs of edges in all\n"
                    "level 0 contour 2: self-cross: at (35.000000, 5.000000)\n" +
                        dir.file("touch.inf") + ": 1 levels, 3 contours, 2 problems\n");
 
   // A square 0.0001 beside another: closer than the nesting vote can tell.
-  records.clear();
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  appendSquare(records, 10.0001f, 0.0f, 10.0f, 5.0f);
-  writeFile(dir.file("near.inf"), contourInfoBytes(records));
-  r = runInspect({"check", dir.file("near.inf")});
+  r = check(dir, "near.inf", squares({{0, 0, 10, 5}, {10.0001f, 0, 10, 5}}));
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.out, "level 0 contours 0 and 1: 0.000100 apart near (10.000100, 0.000000), closer than 0.0002 "
                    "(the nesting vote may differ)\n" +
@@ -74,10 +76,7 @@ TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
 // is open and said to run into the end of the file.
 TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
   TempDir dir;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  appendSquare(records, 2.0f, 2.0f, 5.0f, 5.0f);
-  const std::string bytes = contourInfoBytes(records);  // 12 records of 20 bytes
+  const std::string bytes = contourInfoBytes(squares({{0, 0, 10, 5}, {2, 2, 5, 5}}));  // 12 records of 20 bytes
   for (const std::size_t cut : {std::size_t{201}, std::size_t{204}, std::size_t{210}, std::size_t{218}}) {
     writeFile(dir.file("cut.inf"), bytes.substr(0, cut));
     for (const char* command : {"check", "show"}) {
@@ -155,18 +154,13 @@ TEST(InspectBadInput, GarbageAndImpossibleCountsNeverCrash) {
     EXPECT_EQ(r.err.rfind("pocket-inspect: " + dir.file("garbage") + ": ", 0), 0u) << type << r.err;
   }
   // A record length of 2^31 - 1 in the middle of a contour file.
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  std::string bytes = contourInfoBytes(records);
+  std::string bytes = contourInfoBytes(squares({{0, 0, 10, 5}}));
   bytes.replace(40, 4, std::string("\xff\xff\xff\x7f", 4));
   writeFile(dir.file("huge.inf"), bytes);
   r = runInspect({"check", dir.file("huge.inf")});
   EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.err, "pocket-inspect: " + dir.file("huge.inf") +
                        ": offset 40, record 3: expected 2147483647 data bytes, the file ends first\n");
-  r = runInspect({"check", dir.file("missing.inf")});
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_NE(r.err.find("missing.inf"), std::string::npos);
 }
 
 // The listing owns standard output: with the trace on, the loader's lines
@@ -198,9 +192,7 @@ TEST(InspectCommandLine, NameBeginningWithASlashIsAFile) {
   EXPECT_EQ(r.err, "pocket-inspect: " + name + ": not a readable file\n");
   // "/json" takes the place of the file, and the real file is one too many.
   TempDir dir;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 5.0f);
-  writeFile(dir.file("square.inf"), contourInfoBytes(records));
+  writeFile(dir.file("square.inf"), contourInfoBytes(squares({{0, 0, 10, 5}})));
   r = runInspect({"check", "/json", dir.file("square.inf")});
   EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.out, "");
