@@ -24,30 +24,26 @@ struct Parsed {
   bool wellFormed = false;
   std::string error;
   std::vector<Element> elements;  // in document order
+  std::vector<std::size_t> open;  // while parsing: indexes of the elements being read
 };
 
 Parsed parseSvg(const std::string& document) {
   Parsed parsed;
-  std::vector<std::size_t> open;  // indexes of the elements being read
-  struct State {
-    Parsed* parsed;
-    std::vector<std::size_t>* open;
-  } state{&parsed, &open};
   XML_Parser parser = XML_ParserCreate("UTF-8");
-  XML_SetUserData(parser, &state);
+  XML_SetUserData(parser, &parsed);
   XML_SetElementHandler(
       parser,
       [](void* data, const XML_Char* name, const XML_Char** attributes) {
-        auto* s = static_cast<State*>(data);
+        auto* p = static_cast<Parsed*>(data);
         Element e{name, {}, {}};
         for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
-        s->open->push_back(s->parsed->elements.size());
-        s->parsed->elements.push_back(std::move(e));
+        p->open.push_back(p->elements.size());
+        p->elements.push_back(std::move(e));
       },
-      [](void* data, const XML_Char*) { static_cast<State*>(data)->open->pop_back(); });
+      [](void* data, const XML_Char*) { static_cast<Parsed*>(data)->open.pop_back(); });
   XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-    auto* s = static_cast<State*>(data);
-    if (!s->open->empty()) s->parsed->elements[s->open->back()].text.append(text, static_cast<std::size_t>(length));
+    auto* p = static_cast<Parsed*>(data);
+    if (!p->open.empty()) p->elements[p->open.back()].text.append(text, static_cast<std::size_t>(length));
   });
   parsed.wellFormed = XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
   if (!parsed.wellFormed) {
