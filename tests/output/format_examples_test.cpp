@@ -24,6 +24,7 @@ TEST_F(Outputs, RecordContourFileOpensAPocketWithASeparatorRecord) {
 TEST_F(Outputs, LevelDumpOfOneFourPointContourTakes168Bytes) {
   add(0, {{1, 2}, {3, 2}, {3, 4}, {1, 2}}, 7.5f);
   EXPECT_EQ(console([&] { return writeLevelDump(levels.data(), 1); }), "");
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(written("wlevel.tmp"),
             test::hexBytes("01 00 00 00  05 00 00 00  01 00 00 00"
                            "00 00 00 00 00 00 00 00  00 00 00 00 f0 69 f8 40  00 00 00 00 f0 69 f8 40"

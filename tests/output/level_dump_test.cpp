@@ -15,14 +15,6 @@ std::string indexEntry(std::int32_t level, std::int32_t records, std::int32_t of
   return pack(level, records, records, offset, records, 0, z);
 }
 
-TEST_F(Outputs, LevelDumpOfOneSquareTakes192Bytes) {
-  add(0, square(1, 2, 3), 7.5f);
-  EXPECT_EQ(console([&] { return writeLevelDump(levels.data(), 1); }), "");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(written("wlevel.tmp").size(), 192u);
-  EXPECT_EQ(written("wlevel.tmp"), pack(1, 6, 1) + outline(square(1, 2, 3)) + indexEntry(0, 6, 12, 7.5) + pack(0));
-}
-
 TEST_F(Outputs, LevelDumpHasTheOuterContoursWithTheirIslandsUntilAnOpenContour) {
   ContourNode* a = add(0, square(0, 0, 100), 4.0f);
   ContourNode* island = add(0, square(10, 10, 40), 4.0f, a);
