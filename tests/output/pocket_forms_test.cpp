@@ -1,5 +1,6 @@
 // The three forms of the ordered pockets: their exact bytes, an empty list,
-// an open contour, and a file that cannot be made or written.
+// an open contour, a file that cannot be made or written, and the record
+// contour file of a pocket far larger than the unit's buffer.
 #include "output_fixture.h"
 
 namespace pc::output_test {
@@ -7,6 +8,7 @@ namespace {
 
 const std::string kResultSeparator = " 99999.000 99999.000 99999.000  9999\n";
 const std::string kRecordSeparator = test::framedRecord(pack(99999.0f, 99999.0f, 99999.0f, -1001, std::int16_t{0}));
+std::string pointRecord(float x, float y, float z) { return test::framedRecord(pack(x, y, z, -1003, std::int16_t{1})); }
 
 // How a form of the ordered pockets lays them out: a start, per pocket a
 // head, each contour (outer first) and a tail, then an end; and what an island
@@ -43,7 +45,8 @@ const Form kForms[] = {
      kRecordSeparator + kRecordSeparator + kRecordSeparator + kRecordSeparator, [](float) { return std::string(); },
      [](const Contour& points, float z) {
        std::string s = kRecordSeparator;
-       for (const Point& p : points) s += test::framedRecord(pack(p.x, p.y, z, -1003, std::int16_t{1}));
+       // An entry that is no point, between runs, is a separator record.
+       for (const Point& p : points) s += isPointEntry(p) ? pointRecord(p.x, p.y, z) : kRecordSeparator;
        return s;
      }},
 };
@@ -87,6 +90,30 @@ TEST_F(Outputs, PocketFormsEndTheFileAfterThePocketsBeforeAnOpenContour) {
         f.start + f.head(4.0f) + f.contour(square(0, 0, 10), 4.0f) + f.shortIsland + f.tail + f.end;
     EXPECT_EQ(written(f.file), &f == &kForms[kResult] ? test::onDisk(expected) : expected) << f.file;
   }
+}
+
+TEST_F(Outputs, RecordContourFileOfAPocketLargerThanTheBufferHoldsEveryRecord) {
+  // Two closed circles of 30000 points (1.5 MiB of records) in one contour,
+  // parted by a NaN entry and a far one; an island of a square.
+  Contour outer;
+  for (const float r : {1000.0f, 500.0f}) {
+    for (int i = 0; i < 30000; ++i) {
+      const double a = 6.283185307179586 * i / 30000.0;
+      outer.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    outer.push_back({r, 0.0f});
+    if (r > 600.0f) outer.insert(outer.end(), {{std::nanf(""), 5.0f}, {3.0f, -95000.0f}});
+  }
+  const auto one = list({pocket(outer, -2.5f, {square(0, 0, 10)}), pocket(square(5, 5, 1), 8.0f)});
+  EXPECT_EQ(console([&] { return writeRecordContourFile(one); }), "");
+  EXPECT_EQ(result, 0);
+
+  const Form& f = kForms[kRecord];
+  const std::string expected =
+      f.contour(outer, -2.5f) + f.contour(square(0, 0, 10), -2.5f) + f.contour(square(5, 5, 1), 8.0f) + f.end;
+  const std::string file = written("contour.bin");
+  ASSERT_EQ(file.size(), expected.size());
+  EXPECT_TRUE(file == expected);
 }
 
 using OutputsDeathTest = Outputs;
