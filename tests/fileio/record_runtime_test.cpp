@@ -10,6 +10,7 @@
 
 #include "fileio/memory_files.h"
 #include "platform/file_faults.h"
+#include "support/hex_bytes.h"
 #include "support/system_fixtures.h"
 #include "support/test_support.h"
 
@@ -41,6 +42,24 @@ class RecordRuntime : public ::testing::Test {
   std::string path = dir.file("data.bin");
   std::string got;
 };
+
+// The smallest unformatted record, byte for byte as record_runtime.h shows it.
+TEST_F(RecordRuntime, OneInt32RecordIsTwelveBytesBothWays) {
+  const std::string expected = test::hexBytes("04 00 00 00  07 00 00 00  04 00 00 00");
+  const std::int32_t seven = 7;
+  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::New, FileForm::Unformatted), kIoOk);
+  ASSERT_EQ(writeRecord(kUnit, &seven, sizeof seven), kIoOk);
+  EXPECT_EQ(closed(), expected);
+
+  // Read back from those bytes, then the end.
+  test::writeFile(path, expected);
+  std::int32_t read = 0;
+  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
+  EXPECT_EQ(readRecord(kUnit, &read, sizeof read), kIoOk);
+  EXPECT_EQ(read, 7);
+  EXPECT_EQ(readRecord(kUnit, &read, sizeof read), kIoEnd);
+  EXPECT_EQ(closeUnit(kUnit), kIoOk);
+}
 
 TEST_F(RecordRuntime, FramingRoundTripThroughTheBuffer) {
   // Many small records, an empty one, and one larger than the buffer.
@@ -157,8 +176,7 @@ TEST_F(RecordRuntime, RefusalsAndWriteFailures) {
 // record started, so that the same read can be tried again; a failing close
 // is reported and frees the unit all the same.
 TEST_F(RecordRuntime, FailedReadsAndClosesAreSystemErrors) {
-  test::writeFile(path, framedRecord("abc") + framedRecord("de"));
-  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted), kIoOk);
+  openOld(framedRecord("abc") + framedRecord("de"));
   {
     const platform::ScopedFileFaults faults({{platform::FileOperation::Read, "data.bin", 0, 1}});
     EXPECT_EQ(rec(3), status(kIoErrorSystem));
