@@ -283,12 +283,6 @@ TEST_F(RecordRuntime, BatchedRecordsFailWhereTheRecordWriterFailsAndAreRefusedOn
     if (data != nullptr) std::memcpy(data, batchRecord(5).data(), 18);
     EXPECT_EQ(closed(), form == FileForm::Unformatted ? framedRecord(batchRecord(5)) : "");
   }
-  const std::string bytes = framedRecord("abc");
-  setMemoryFile(path, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
-  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // memory is never written
-  EXPECT_EQ(closeUnit(kUnit), kIoOk);
-  clearMemoryFiles();
 }
 
 // Bytes registered under a name are read in place of that file's content,
@@ -298,6 +292,8 @@ TEST_F(RecordRuntime, MemoryFilesStandInForTheirFileWhenRead) {
   test::writeFile(path, "");
   setMemoryFile(path, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
+  unsigned char* data = nullptr;
+  EXPECT_EQ(reserveFixedRecords(kUnit, 18, 1, data), 0u);  // memory is never written, nor lent for a batch
   EXPECT_EQ(rec(3), "abc");
   EXPECT_EQ(rec(3), status(kIoErrorRecord));  // shorter than asked
   EXPECT_EQ(rec(2), "de");
