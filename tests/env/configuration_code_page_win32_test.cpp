@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "env/configuration_test_support.h"
+#include "env_fixture.h"
 #include "env/message_table.h"
 
 namespace pc::test {
@@ -53,8 +53,8 @@ TEST_F(CodePageWin32, MarkedFileIsConvertedUnmarkedFileIsNot) {
   EXPECT_GE(findSection(table, inCodePage(L"\u00C4")), 0);
   EXPECT_LT(findSection(table, key), 0);
   destroyTable(table);
-  EXPECT_TRUE(channels.fatals.empty());
-  EXPECT_TRUE(channels.warnings.empty());
+  EXPECT_TRUE(rec.fatals.empty());
+  EXPECT_TRUE(rec.warnings.empty());
 }
 
 }  // namespace

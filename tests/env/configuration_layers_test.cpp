@@ -1,14 +1,8 @@
 // Tests of the layers: the installation's file, the directories of ?ENV
 // from the last to the first, the program's entries, the lookups of $NAME
 // and ?NAME through the loaded table, and the failures of a whole load.
-#include <filesystem>
-#include <string>
-
-#include "env/configuration_test_support.h"
+#include "env_fixture.h"
 #include "env/message_table.h"
-#include "env/variable_lookup.h"
-#include "support/platform_conventions.h"
-#include "support/system_fixtures.h"
 
 namespace pc::test {
 namespace {
@@ -34,9 +28,14 @@ class LayersTest : public ConfigurationTest {
     const auto found = findVariable(name);
     return found ? found->origin : "<undefined>";
   }
+  // Forgets the load and what it sent, as a new process would.
+  static void reload() {
+    env_testing::resetConfigurationLoader();
+    rec = {};
+  }
   Lines loadingTraces() const {
     Lines lines;
-    for (const auto& line : channels.traces) {
+    for (const auto& line : rec.traces) {
       if (line.rfind("LOADING", 0) == 0 || line.rfind("loading", 0) == 0 || line.rfind("Overloading", 0) == 0) {
         lines.push_back(line);
       }
@@ -58,7 +57,7 @@ TEST_F(LayersTest, PathListsExtendTheValuesTheyOverload) {
             (Lines{"LOADING ENVIRONMENT FILES ....", "loading configuration file '" + config() + "environ.cfg'",
                    "loading configuration file '" + cfgFile(x) + "\'", "Overloading '" + cfgFile(u) + "\'\n",
                    "LOADING ENVIRONMENT FILES ....done."}));
-  EXPECT_TRUE(channels.fatals.empty());
+  EXPECT_TRUE(rec.fatals.empty());
 }
 
 TEST_F(LayersTest, TheFirstDirectoryOfTheListHasTheLastWord) {
@@ -73,16 +72,12 @@ TEST_F(LayersTest, TheFirstDirectoryOfTheListHasTheLastWord) {
         "/if " + own + "\nBEFORE = set\n/endif\n"
         "[path]\nENV = " + u + "; " + config() + "\n");
   layer(u, "[var]\nTRXTMP = /user/tmp\nSHARED = user+\n/if LINUX\nPCT_OS = linux\n/endif\n/if WINDOWS\nPCT_OS = windows\n/endif\n");
-  EXPECT_EQ(var("TRXTMP"), "/user/tmp");
-  EXPECT_EQ(var("SHARED"), "userinst");
-  EXPECT_EQ(var("ONLY"), "inst");
-  EXPECT_EQ(var("CHOSEN"), "one");
-  EXPECT_EQ(var("PCT_OS"), own == "LINUX" ? "linux" : "windows");
-  // The program's entries come after the installation's own file.
-  EXPECT_EQ(var("BEFORE"), "<undefined>");
-  EXPECT_EQ(var(own), "1");
-  EXPECT_EQ(var("pc"), "1");
-  EXPECT_EQ(var(other), "<undefined>");
+  const std::pair<std::string, std::string> values[] = {
+      {"TRXTMP", "/user/tmp"}, {"SHARED", "userinst"}, {"ONLY", "inst"}, {"CHOSEN", "one"},
+      {"PCT_OS", own == "LINUX" ? "linux" : "windows"},
+      {"BEFORE", "<undefined>"},  // the program's entries come after the installation's own file
+      {own, "1"}, {"pc", "1"}, {other, "<undefined>"}};
+  for (const auto& [name, value] : values) EXPECT_EQ(var(name), value) << name;
   EXPECT_EQ(origin("TRXTMP"), "from '" + cfgFile(u) + "\' line 2");
   EXPECT_EQ(origin("ONLY"), "from '" + config() + "environ.cfg' line 4");
   EXPECT_EQ(origin("PC"), "set by program");
@@ -123,7 +118,7 @@ TEST_F(LayersTest, LoadingListsFromTheirEnd) {
   layer(b, "[var]\nK = b\n");
   MessageTable* table = loadConfigurationList(nullptr, " " + a + "/ ;;" + b + "\\", "environ.cfg");
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(channels.traces, (Lines{"Overloading '" + cfgFile(b) + "\'\n", "Overloading '" + cfgFile(a) + "\'\n"}));
+  EXPECT_EQ(rec.traces, (Lines{"Overloading '" + cfgFile(b) + "\'\n", "Overloading '" + cfgFile(a) + "\'\n"}));
   EXPECT_EQ(lookup(table, findSection(table, "var"), "k"), std::string("ab"));
   destroyTable(table);
   table = loadConfigurationList(nullptr, "", "environ.cfg");
@@ -137,26 +132,23 @@ TEST_F(LayersTest, FailuresOfAWholeLoad) {
   set("TRXHOME", std::nullopt);
   set("TRXHOME_LS", std::nullopt);
   EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(channels.fatals, Lines{"The environment variable 'TRXHOME' is not defined\n"});
+  EXPECT_EQ(rec.fatals, Lines{"The environment variable 'TRXHOME' is not defined\n"});
 
-  env_testing::resetConfigurationLoader();
-  channels = {};
+  reload();
   set("TRXHOME", home() + "/");
   EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(channels.fatals, Lines{"Error loading '" + config() + "environ.cfg'\n"});
+  EXPECT_EQ(rec.fatals, Lines{"Error loading '" + config() + "environ.cfg'\n"});
 
-  env_testing::resetConfigurationLoader();
-  channels = {};
+  reload();
   layer(config(), "[var]\nX = 1\n");
   EXPECT_EQ(var("X"), "1");
-  EXPECT_EQ(channels.fatals, Lines{"Error evaluation '?ENV' path\n"});
+  EXPECT_EQ(rec.fatals, Lines{"Error evaluation '?ENV' path\n"});
 
-  env_testing::resetConfigurationLoader();
-  channels = {};
+  reload();
   layer(config(), "[path]\nENV = $(UNCLOSED\n");
   EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(channels.warnings, Lines{"_Expand(\"?ENV\") = error -31 - syntax error"});
-  EXPECT_EQ(channels.fatals, Lines{"Error evaluation '?ENV' path\n"});
+  EXPECT_EQ(rec.warnings, Lines{"_Expand(\"?ENV\") = error -31 - syntax error"});
+  EXPECT_EQ(rec.fatals, Lines{"Error evaluation '?ENV' path\n"});
 }
 
 TEST_F(LayersTest, FilesThatCannotBeRead) {
@@ -168,14 +160,13 @@ TEST_F(LayersTest, FilesThatCannotBeRead) {
     ASSERT_TRUE(makeFifo(fifo + "/environ.cfg"));
     // The FIFO has no writer: opening it blocking would never return.
     EXPECT_EQ(var("X"), "<undefined>");
-    EXPECT_EQ(channels.fatals, Lines{"load_messages: file '" + cfgFile(fifo) +
+    EXPECT_EQ(rec.fatals, Lines{"load_messages: file '" + cfgFile(fifo) +
                                      "', line 0 : Error opening file - Not a regular file"});
-    env_testing::resetConfigurationLoader();
-    channels = {};
+    reload();
   }
   layer(config(), "[path]\nENV = " + dir + "," + config() + "\n");
   EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(channels.fatals,
+  EXPECT_EQ(rec.fatals,
             Lines{"load_messages: file '" + cfgFile(dir) + "\', line 0 : Error opening file - Is a directory"});
   // What was loaded before stays.
   EXPECT_EQ(lookupPathList("ENV"), dir + "," + config());
@@ -204,9 +195,9 @@ TEST_F(LayersTest, HostileLayers) {
   set("ENVPATH", env + config());
   layer(config(), "[var]\nD = seed\n");
   EXPECT_EQ(var("D"), "<undefined>");
-  ASSERT_EQ(channels.warnings.size(), 1u);
-  EXPECT_NE(channels.warnings[0].find("[var] D"), std::string::npos) << channels.warnings[0];
-  EXPECT_TRUE(channels.fatals.empty());
+  ASSERT_EQ(rec.warnings.size(), 1u);
+  EXPECT_NE(rec.warnings[0].find("[var] D"), std::string::npos) << rec.warnings[0];
+  EXPECT_TRUE(rec.fatals.empty());
   EXPECT_EQ(loadingTraces().size(), 33u + empty);
 }
 

@@ -1,9 +1,8 @@
 // Tests of one environ.cfg file: the line source, each syntax rule, each
 // condition form, and each fatal message and warning, word for word.
-#include <cstdio>
-#include <string>
+#include <tuple>
 
-#include "env/configuration_test_support.h"
+#include "env_fixture.h"
 #include "env/line_source.h"
 #include "env/message_table.h"
 #include "platform/file.h"
@@ -11,46 +10,34 @@
 namespace pc::test {
 namespace {
 
-// The lines a source gives, with the lengths readLine reports.
-std::vector<std::pair<std::string, std::size_t>> readAll(const std::string& bytes, std::size_t size = 1024) {
+// Whether the source found a byte order mark, and the lines it gives: each
+// with the length readLine reports and the length of its line end. hasMore
+// counts the lines read plus one until a read meets the end.
+using Line = std::tuple<std::string, std::size_t, std::size_t>;
+std::pair<bool, std::vector<Line>> readAll(const std::string& bytes, std::size_t size = 1024) {
   platform::File stream;
   EXPECT_TRUE(stream.openMemory("lines", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
-  std::vector<std::pair<std::string, std::size_t>> lines;
-  {
-    CL8BFile source(&stream);
-    std::vector<char> buffer(size);
-    while (source.hasMore() != 0) {
-      const std::size_t length = source.readLine(buffer.data(), buffer.size());
-      lines.emplace_back(buffer.data(), length);
-    }
+  CL8BFile source(&stream);
+  std::vector<Line> lines;
+  std::vector<char> buffer(size);
+  for (std::int64_t more; (more = source.hasMore()) != 0 && lines.size() < 10;) {
+    EXPECT_EQ(more, static_cast<std::int64_t>(lines.size()) + 1);
+    const std::size_t length = source.readLine(buffer.data(), buffer.size());
+    lines.emplace_back(buffer.data(), length, source.lineEndLength());
   }
-  return lines;
+  return {source.startsWithByteOrderMark(), lines};
 }
 
 TEST(LineSource, ByteOrderMarkLineEndsAndLongLines) {
-  using Read = std::vector<std::pair<std::string, std::size_t>>;
-  EXPECT_EQ(readAll("\xEF\xBB\xBF" "a\r\nb"), (Read{{"a\r\n", 3}, {"b", 1}}));
-  EXPECT_EQ(readAll("\xEF\xBB\xBF"), (Read{{"", 0}}));
+  using Read = std::pair<bool, std::vector<Line>>;
+  EXPECT_EQ(readAll("\xEF\xBB\xBF" "a\r\nb"), (Read{true, {{"a\r\n", 3, 2}, {"b", 1, 0}}}));
+  EXPECT_EQ(readAll("\xEF\xBB\xBF"), (Read{true, {{"", 0, 0}}}));
+  EXPECT_EQ(readAll("one\r\ntwo\n"), (Read{false, {{"one\r\n", 5, 2}, {"two\n", 4, 1}, {"", 0, 0}}}));
   // Two bytes of a mark are text.
-  EXPECT_EQ(readAll("\xEF\xBB\n"), (Read{{"\xEF\xBB\n", 3}, {"", 0}}));
+  EXPECT_EQ(readAll("\xEF\xBB\n"), (Read{false, {{"\xEF\xBB\n", 3, 1}, {"", 0, 0}}}));
   // A line longer than the buffer: cut, the rest thrown away, the full
   // length reported.
-  EXPECT_EQ(readAll("abcdef\nx\n", 4), (Read{{"abc", 7}, {"x\n", 2}, {"", 0}}));
-
-  const std::string bytes = "one\r\ntwo\n";
-  platform::File stream;
-  ASSERT_TRUE(stream.openMemory("lines", {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
-  CL8BFile source(&stream);
-  char buffer[16];
-  EXPECT_FALSE(source.startsWithByteOrderMark());
-  EXPECT_EQ(source.hasMore(), 1);
-  source.readLine(buffer, sizeof buffer);
-  EXPECT_EQ(source.lineEndLength(), 2u);
-  EXPECT_EQ(source.hasMore(), 2);
-  source.readLine(buffer, sizeof buffer);
-  EXPECT_EQ(source.lineEndLength(), 1u);
-  source.readLine(buffer, sizeof buffer);
-  EXPECT_EQ(source.hasMore(), 0);
+  EXPECT_EQ(readAll("abcdef\nx\n", 4), (Read{false, {{"abc", 7, 1}, {"x\n", 2, 1}, {"", 0, 0}}}));
   EXPECT_EQ(CL8BFile(nullptr).hasMore(), 0);
 }
 
@@ -100,16 +87,16 @@ TEST_F(ParserTest, SyntaxRules) {
   EXPECT_EQ(value("var", "X"), "a # b ");
   EXPECT_EQ(value("var", "//not"), "a keyword");
   EXPECT_EQ(value("my section", "y"), "1");
-  EXPECT_TRUE(channels.warnings.empty());
+  EXPECT_TRUE(rec.warnings.empty());
   EXPECT_EQ(lookupWithOrigin(table, 0, "x")->origin, "from 'f.cfg' line 3");
 
   // A later file overloads in place and reports a text without '='.
   ASSERT_TRUE(parse("[var]\nx = new;+\nbad line\n[fresh]\nk = v\n"));
   EXPECT_EQ(value("var", "x"), "new;a # b ");
   EXPECT_EQ(value("fresh", "k"), "v");
-  EXPECT_EQ(channels.warnings,
+  EXPECT_EQ(rec.warnings,
             Lines{"load_messages: [file 'f.cfg' line 3] Warning - incorrect format (missing '='): [var] bad line\n"});
-  EXPECT_TRUE(channels.fatals.empty());
+  EXPECT_TRUE(rec.fatals.empty());
 }
 
 TEST_F(ParserTest, LongLinesNulBytesMarksAndLineEnds) {
@@ -121,7 +108,7 @@ TEST_F(ParserTest, LongLinesNulBytesMarksAndLineEnds) {
   // 1023 characters before "\r\n" are not too long.
   EXPECT_EQ(value("var", "exact"), std::string(1015, 'e'));
   EXPECT_EQ(value("var", "last"), "1");
-  EXPECT_EQ(channels.warnings, Lines{"load_messages: file 'f.cfg', line 2 : Input line too long"});
+  EXPECT_EQ(rec.warnings, Lines{"load_messages: file 'f.cfg', line 2 : Input line too long"});
 }
 
 TEST_F(ParserTest, ConditionForms) {
@@ -143,12 +130,12 @@ TEST_F(ParserTest, ConditionForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
-    channels = {};
+    rec = {};
     destroyTable(table);
     table = nullptr;
     ASSERT_TRUE(parse("[var]\nEARLIER = yes\n/if " + c.condition + "\nB = 2\n/else\nB = 3\n/endif\nLATER = 1\n"));
     EXPECT_EQ(value("var", "B"), c.holds ? "2" : "3");
-    EXPECT_EQ(channels.warnings,
+    EXPECT_EQ(rec.warnings,
               c.warns ? Lines{"load_messages: file 'f.cfg' line 3, unknown variable : '/if " + c.condition + "'\n"}
                       : Lines{});
   }
@@ -179,7 +166,7 @@ TEST_F(ParserTest, NestingAndSkippedBranches) {
   for (int i = 0; i < 7; ++i) seven += "/endif\n";
   ASSERT_TRUE(parse(seven));
   EXPECT_EQ(value("var", "deep"), "7");
-  EXPECT_TRUE(channels.fatals.empty());
+  EXPECT_TRUE(rec.fatals.empty());
 }
 
 // "[sss...]" with a name of `length` characters, and its line end.
@@ -212,9 +199,9 @@ TEST_F(ParserTest, EachFatalMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fatal);
-    channels = {};
+    rec = {};
     EXPECT_FALSE(parse(c.text));
-    EXPECT_EQ(channels.fatals, Lines{"load_messages: file 'f.cfg', " + c.fatal});
+    EXPECT_EQ(rec.fatals, Lines{"load_messages: file 'f.cfg', " + c.fatal});
   }
   // A section name of 99 characters is stored.
   ASSERT_TRUE(parse(sectionLine(99) + "x = 1\n"));
@@ -232,13 +219,13 @@ TEST_F(ParserTest, HostileContentsEndCleanly) {
   for (int i = 0; i < 100000; ++i) sections += "[s" + std::to_string(i) + "]\nk = " + std::to_string(i) + "\n";
   EXPECT_FALSE(parse(sections));
   // The table holds at most 65535 sections.
-  EXPECT_EQ(channels.warnings, Lines{"Message table: too many sections, section [s65535] refused"});
-  EXPECT_EQ(channels.fatals, Lines{"load_messages: file 'f.cfg', line 0 : Error loading file."});
+  EXPECT_EQ(rec.warnings, Lines{"Message table: too many sections, section [s65535] refused"});
+  EXPECT_EQ(rec.fatals, Lines{"load_messages: file 'f.cfg', line 0 : Error loading file."});
 
-  channels = {};
+  rec = {};
   ASSERT_TRUE(parse("[var]\nmega = " + std::string(1 << 20, 'm') + "\n"));
   EXPECT_EQ(value("var", "mega").size(), 1016u);
-  EXPECT_EQ(channels.warnings.size(), 1u);
+  EXPECT_EQ(rec.warnings.size(), 1u);
 }
 
 }  // namespace

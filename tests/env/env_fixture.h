@@ -1,6 +1,7 @@
-// The environment layer's test fixture: every variable the layer reads is
+// The environment layer's test fixtures: every variable the layer reads is
 // cleared for each case, the channels and the configuration table are
-// recorded stand-ins, and the process-wide state is forgotten around each case.
+// recorded stand-ins, and the process-wide state is forgotten around each
+// case; ConfigurationTest puts the real loader behind the lookups.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "env/configuration_loader.h"
 #include "env/configuration_lookup.h"
 #include "env/diagnostic_channels.h"
 #include "env/env_testing.h"
@@ -47,7 +49,8 @@ class EnvTest : public ::testing::Test {
   EnvTest() {
     for (const char* name : {"TRXTMPDIR", "TRXTMP", "TRXZONE", "TRXCONF", "TRXHOME", "TRXHOME_LS", "TRXNULL",
                              "TRX_TRXFILES_VERBOSE", "TRX_EXPAND_MIN_BUFFER_SIZE", "TRX_EXPAND_WATCH",
-                             "TRX_EXPAND_LOGFILE_NAME", "TEMP", "TRX_BUFFER_TOO_SMALL_OPTION"}) {
+                             "TRX_EXPAND_LOGFILE_NAME", "TEMP", "TRX_BUFFER_TOO_SMALL_OPTION", "ENVPATH", "PCT_A",
+                             "PCT_B"}) {
       set(name, std::nullopt);
     }
     rec = {};
@@ -78,5 +81,15 @@ class EnvTest : public ::testing::Test {
   std::forward_list<ScopedEnv> env_;
 };
 using EnvDeathTest = EnvTest;
+
+// The loader's table is forgotten around each case too.
+class ConfigurationTest : public EnvTest {
+ protected:
+  ConfigurationTest() {
+    installConfigurationLoader();
+    env_testing::resetConfigurationLoader();
+  }
+  ~ConfigurationTest() override { env_testing::resetConfigurationLoader(); }
+};
 
 }  // namespace pc::test

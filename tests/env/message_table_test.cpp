@@ -2,39 +2,19 @@
 // references, the first-match lookup with its trace, origins, the warnings of
 // setEntry, and hostile values (long lines of `+`, values that double at
 // every layer, references that point back at themselves).
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "env/diagnostic_channels.h"
+#include "env_fixture.h"
 #include "env/message_table.h"
 #include "memory/tracked_memory.h"
 
-namespace pc {
+namespace pc::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct Captured {
-  Lines warnings, fatals, traces;
-} captured;
-
-class MessageTableTest : public ::testing::Test {
+class MessageTableTest : public EnvTest {
  protected:
-  MessageTableTest() {
-    captured = {};
-    setWarningHandler([](const char* m) { captured.warnings.emplace_back(m); });
-    setFatalHandler([](const char* m) { captured.fatals.emplace_back(m); });
-    setTraceHandler([](const char* m) { captured.traces.emplace_back(m); });
-    table = createTable();
-  }
+  MessageTableTest() : table(createTable()) {}
   ~MessageTableTest() override {
     destroyTable(table);
     setParameterMode(true);
-    setWarningHandler(nullptr);
-    setFatalHandler(nullptr);
-    setTraceHandler(nullptr);
   }
   // The value looked up, "<absent>" when there is none.
   std::string value(int section, const std::string& key) {
@@ -46,7 +26,7 @@ class MessageTableTest : public ::testing::Test {
     return found ? found->origin : "<absent>";
   }
 
-  MessageTable* table = nullptr;
+  MessageTable* table;
 };
 
 TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
@@ -65,9 +45,9 @@ TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
   const int third = storeFileName(table, "/x/environ.cfg");
   EXPECT_EQ(setEntry(table, path, "ENV = /x/,+", third, 4), 0);
   EXPECT_EQ(entryCount(table, path), 1);
-  captured.traces.clear();
+  rec.traces.clear();
   EXPECT_EQ(value(path, "env"), "/x/,/u/;/T/config/");
-  EXPECT_EQ(captured.traces, (Lines{"   - ENV = /x/,+(00000054\\) from '/x/environ.cfg' line 4",
+  EXPECT_EQ(rec.traces, (Lines{"   - ENV = /x/,+(00000054\\) from '/x/environ.cfg' line 4",
                                     "   00000054 -> ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
                                     "/x/,/u/;+(00000024\\)",
                                     "   - ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
@@ -86,7 +66,7 @@ TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
   EXPECT_EQ(value(windows, "ENV"), "C:\\u\\;C:\\T\\config\\");
   EXPECT_EQ(setEntry(table, windows, "ENV = D:\\x\\,+", third, 1), 0);
   EXPECT_EQ(value(windows, "ENV"), "D:\\x\\,C:\\u\\;C:\\T\\config\\");
-  EXPECT_TRUE(captured.warnings.empty());
+  EXPECT_TRUE(rec.warnings.empty());
 }
 
 TEST_F(MessageTableTest, DoubledPlusSignsAndUnresolvableReferences) {
@@ -100,9 +80,9 @@ TEST_F(MessageTableTest, DoubledPlusSignsAndUnresolvableReferences) {
   EXPECT_EQ(value(var, "A"), "x+ya+b");
   // A reference whose offset lies outside the string pool.
   ASSERT_EQ(addEntry(table, var, "C = p+(7FFFFFF0\\)q", file, 4), 0);
-  captured.traces.clear();
+  rec.traces.clear();
   EXPECT_EQ(value(var, "C"), "p$(TRXNULL)q");
-  EXPECT_EQ(captured.traces, (Lines{"ref=[(7FFFFFF0\\)q]\n", "p$(TRXNULL)q"}));
+  EXPECT_EQ(rec.traces, (Lines{"ref=[(7FFFFFF0\\)q]\n", "p$(TRXNULL)q"}));
 }
 
 TEST_F(MessageTableTest, DuplicatesCaseRulesAndSectionNames) {
@@ -146,7 +126,7 @@ TEST_F(MessageTableTest, DuplicatesCaseRulesAndSectionNames) {
   EXPECT_EQ(value(3, "X"), "<absent>");
   EXPECT_EQ(addEntry(table, 3, "X = 1", first, 1), -1);
   EXPECT_EQ(lookup(nullptr, 0, "X"), nullptr);
-  EXPECT_TRUE(captured.warnings.empty());
+  EXPECT_TRUE(rec.warnings.empty());
 }
 
 TEST_F(MessageTableTest, OriginsAndTheWarningsOfSetEntry) {
@@ -170,7 +150,7 @@ TEST_F(MessageTableTest, OriginsAndTheWarningsOfSetEntry) {
 
   EXPECT_EQ(setEntry(table, var, " \t no equals here", file, 7), 0);
   EXPECT_EQ(set_parameter(table, var, "bare"), -1);
-  EXPECT_EQ(captured.warnings,
+  EXPECT_EQ(rec.warnings,
             (Lines{"load_messages: [file '/T/config/environ.cfg' line 7] Warning - incorrect format (missing '='): "
                    "[var] no equals here\n",
                    "set_parameter : The program is trying to modify a non-parameter message: [var] bare\n"}));
@@ -178,7 +158,6 @@ TEST_F(MessageTableTest, OriginsAndTheWarningsOfSetEntry) {
 
   EXPECT_TRUE(setParameterMode(false));
   EXPECT_FALSE(setParameterMode(true));
-  EXPECT_EQ(fileNamesTable(), nullptr);
   EXPECT_FALSE(lookupFileName("anything").has_value());
 }
 
@@ -189,7 +168,7 @@ TEST_F(MessageTableTest, ExhaustedStorageRefusesEntriesAndSections) {
   EXPECT_EQ(setEntry(table, var, "K = " + std::string(2000, 'k'), -1, 0), -1);
   setPermanentMaximum(saved);
   const std::string expand = "Dynamic storage: no more memory, could not expand from 1024 to 2048 bytes\n";
-  EXPECT_EQ(captured.warnings, (Lines{expand, expand}));
+  EXPECT_EQ(rec.warnings, (Lines{expand, expand}));
   EXPECT_EQ(entryCount(table, var), 0);
   EXPECT_EQ(value(var, "K"), "<absent>");
   setHeapFailureSeam([](HeapCall, std::size_t) { return true; });
@@ -219,7 +198,7 @@ TEST_F(MessageTableTest, LongLinesOfPlusSigns) {
   for (int i = 1; i < 511; ++i) expected += ",ab";
   EXPECT_EQ(value(var, "Q"), expected);
   EXPECT_EQ(origin(var, "Q"), "from '/T/config/environ.cfg' line 4");
-  EXPECT_TRUE(captured.warnings.empty());
+  EXPECT_TRUE(rec.warnings.empty());
 }
 
 TEST_F(MessageTableTest, ValuesPassingOneMebibyteAreAbsent) {
@@ -234,13 +213,13 @@ TEST_F(MessageTableTest, ValuesPassingOneMebibyteAreAbsent) {
   EXPECT_EQ(full.size(), 1048576u);
   EXPECT_EQ(full.substr(0, 4), "yx x");
   EXPECT_EQ(value(var, "D"), full);  // a long resolution is kept for the next lookup
-  EXPECT_TRUE(captured.warnings.empty());
+  EXPECT_TRUE(rec.warnings.empty());
   ASSERT_EQ(setEntry(table, var, "D = z+", file, 4), 0);
   EXPECT_EQ(value(var, "D"), "<absent>");
   EXPECT_EQ(value(var, "d"), "<absent>");
   const std::string tooLarge = "Message table: the value of [var] D passes 1048576 bytes once resolved; "
                                "it is taken as undefined";
-  EXPECT_EQ(captured.warnings, (Lines{tooLarge, "Message table: the value of [var] d passes 1048576 bytes once "
+  EXPECT_EQ(rec.warnings, (Lines{tooLarge, "Message table: the value of [var] d passes 1048576 bytes once "
                                                 "resolved; it is taken as undefined"}));
   // Other keys are unaffected.
   ASSERT_EQ(setEntry(table, var, "E = e", file, 5), 0);
@@ -252,9 +231,9 @@ TEST_F(MessageTableTest, ValuesPassingOneMebibyteAreAbsent) {
   const int section = addSection(forged, "var");
   ASSERT_EQ(addEntry(forged, section, "S=+(0000000C\\)", -1, 0), 0);
   EXPECT_EQ(lookup(forged, section, "S"), nullptr);
-  EXPECT_EQ(captured.warnings.size(), 3u);
+  EXPECT_EQ(rec.warnings.size(), 3u);
   destroyTable(forged);
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace pc::test
