@@ -1,5 +1,6 @@
 // Reference expansion: substitution codes, lookup order, the entry points and
-// their buffers, the separators and the installation directory.
+// their buffers, the expanded name as one value, the debugging aids, the
+// separators and the installation directory.
 #include "env_fixture.h"
 
 namespace pc::test {
@@ -58,6 +59,77 @@ TEST_F(EnvTest, LookupOrderAndTraceLines) {
                    "TMP = '/w/tmp/' from environment variable TRXTMPDIR", "PCT_L = '/p' set by program",
                    "PCT_M = '/e' from environment 'PCT_MPATH'", "PCT_U = <undefined variable>",
                    "PCT_U = <undefined path>"}));
+}
+
+// The expanded name as one value: the expansion on an accepted code, the name
+// as given (cut to the buffer) on any other, and the same warnings as an
+// expansion into a buffer of that size.
+TEST_F(EnvTest, ExpandedNameCodesAndNames) {
+  set({{"PCT_DIR", "a//b\\c"}, {"TRXNULL", "<$>"}, {"PCT_LONG", "abcdefghijkl"}, {"PCT_SELF", "a$PCT_SELF"}});
+  set("PCT_UNSET", std::nullopt);
+  // A 600-character name in the default 512-byte buffer: the first 511 are
+  // expanded, as a bounded copy into the buffer would leave them.
+  const std::string longName(600, 'n');
+  const struct { std::string pattern; std::size_t size; int code; std::string name; } cases[] = {
+      {"$PCT_DIR/errvide.tmp", kExpandedNameSize, EXPAND_OK, nativePath("a/b/c/errvide.tmp")},
+      {"$PCT_UNSET/x", kExpandedNameSize, EXPAND_UNDEFINED, nativePath("<PCT_UNSET>/x")},
+      {std::string(9, 'n'), 10, EXPAND_OK, std::string(9, 'n')},  // exactly filling the buffer, its NUL counted
+      {longName, kExpandedNameSize, EXPAND_OK, std::string(kExpandedNameSize - 1, 'n')},
+      // Failures keep the name as given, cut to the buffer.
+      {"$PCT_SELF/x", kExpandedNameSize, EXPAND_TOO_DEEP, "$PCT_SELF/x"},
+      {"$PCT_LONG", 10, EXPAND_BUFFER_TOO_SMALL, "$PCT_LONG"},  // the expansion outgrows the buffer, the name fits
+      {"${PCT_SELF}" + longName, 13, EXPAND_TOO_DEEP, "${PCT_SELF}n"},
+      {"x", 0, EXPAND_BUFFER_TOO_SMALL, ""},
+  };
+  for (const auto& c : cases) {
+    const ExpandedName expanded = expandedName(c.pattern, c.size);
+    EXPECT_EQ(expanded.code, c.code) << c.pattern.substr(0, 20);
+    EXPECT_EQ(expanded.name, c.name) << c.pattern.substr(0, 20);
+  }
+  EXPECT_EQ(expandedName(longName).name, std::string(kExpandedNameSize - 1, 'n'));  // the default buffer
+  EXPECT_EQ(rec.warnings, (Lines{"_Expand(\"$PCT_SELF/x\") = error -45 - references nested too deeply",
+                                 "_Expand(\"$PCT_LONG\") = error -32 - buffer size 10 too small",
+                                 "_Expand(\"${PCT_SELF}n\") = error -45 - references nested too deeply",
+                                 "_Expand(\"\") = error -32 - buffer size 0 too small"}));
+}
+
+// The expander's debugging aids: the minimum buffer size log, watched names
+// and the trap for undersized buffers.
+TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
+  TempDir dir;
+  set({{"TEMP", dir.path()}, {"TRX_EXPAND_MIN_BUFFER_SIZE", " 600abc"}});  // the minimum is read like atoi
+  char buffer[601];
+  std::vector<char> field(600);
+  EXPECT_EQ(expandName("abc", buffer, 601), EXPAND_OK);  // 600 + 1 fits
+  EXPECT_EQ(expandPath("abc", field), EXPAND_OK);        // 600 fits a field
+  EXPECT_EQ(expandName(nullptr, buffer, 600), EXPAND_INVALID_ARGUMENT);
+  field.resize(599);
+  EXPECT_EQ(expandFileName("?X/y", field), EXPAND_UNDEFINED);
+  EXPECT_EQ(expandText("not watched", field), EXPAND_OK);
+  set("TRX_EXPAND_MIN_BUFFER_SIZE", "99999999999");  // clamped
+  env_testing::resetExpanderSettings();
+  EXPECT_EQ(expandPath("abc", field), EXPAND_OK);
+  const std::string exe = std::regex_replace(platformConventions().executableSuffix, std::regex("\\."), "\\.");
+  const std::string stamp = R"(\[\d{4}-\d\d-\d\d@\d\d:\d\d:\d\d\] MinBufferSize=)";
+  const std::string log = fromDisk(readFile(dir.file("tarnex_expand_log.txt")));
+  EXPECT_TRUE(std::regex_match(log,
+                               std::regex(stamp + "601 > 600 \\(C\\) test_env" + exe + " expanding '<nullptr>'\n" + stamp +
+                                          "600 > 599 \\(F\\) test_env" + exe + " expanding '\\?X/y'\n" + stamp +
+                                          "2147483647 > 599 \\(F\\) test_env" + exe + " expanding 'abc'\n")))
+      << log;
+  // Traps: a negative minimum, a watched name, and the option for undersized buffers.
+  set("TRX_EXPAND_MIN_BUFFER_SIZE", "-600");
+  env_testing::resetExpanderSettings();
+  EXPECT_EXIT(expandName("abc", buffer, 16), endedByBreakpointTrap(), "");
+  set({{"TRX_EXPAND_MIN_BUFFER_SIZE", "600"}, {"TRX_EXPAND_WATCH", "x.bin| ;contour"}});
+  EXPECT_EXIT(expandName("$TMP/contour.bin", buffer, 16), endedByBreakpointTrap(), "");
+  EXPECT_EQ(expandName("other", buffer, 16), EXPAND_OK);
+  set("TRX_BUFFER_TOO_SMALL_OPTION", "crash");
+  EXPECT_EXIT(expandName("too long", buffer, 4), endedByBreakpointTrap(), "");
+  set("TRX_BUFFER_TOO_SMALL_OPTION", "Crash");  // the exact word only
+  EXPECT_EQ(expandName("too long", buffer, 4), EXPAND_BUFFER_TOO_SMALL);
+  EXPECT_EQ(rec.warnings, (Lines{"_Expand(<nullptr>) = error -44 - invalid argument",
+                                  "_Expand(\"too long\") = error -32 - buffer size 4 too small"}));
 }
 
 TEST(Separators, BothPlatformsRewrites) {
