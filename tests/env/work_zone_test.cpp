@@ -20,6 +20,15 @@ class WorkZone : public EnvTest {
     env_testing::resetWorkZone();
     return temporaryDirectory();
   }
+  // A new process gets no directory, and `message` alone on the fatal
+  // channel, while the system fails as `fault` says.
+  void expectFatal(const std::string& message, std::optional<platform::FileFault> fault = {}) {
+    std::optional<platform::ScopedFileFaults> faults;
+    if (fault) faults.emplace({*fault});
+    rec.fatals.clear();
+    EXPECT_EQ(fresh(), std::nullopt) << message;
+    EXPECT_EQ(rec.fatals, Lines{message});
+  }
 
   TempDir root;
   const std::string zone = root.file("zone"), conf = root.file("conf");
@@ -82,11 +91,6 @@ TEST_F(WorkZone, CounterFallsBackToTheInstallation) {
 }
 
 TEST_F(WorkZone, FatalMessages) {
-  const auto expectFatal = [&](const std::string& message) {
-    rec.fatals.clear();
-    EXPECT_EQ(fresh(), std::nullopt) << message;
-    EXPECT_EQ(rec.fatals, Lines{message});
-  };
   expectFatal("Error opening '" + counterFile + "' file\n");
   writeFile(counterFile, "");
   expectFatal("Error reading '" + counterFile + "' file\n");
@@ -147,22 +151,17 @@ TEST_F(WorkZone, DirectoriesAndPatterns) {
 // rewritten would hand the same number out again, so nothing is given to
 // the zone; a zone file that cannot be read or written ends it too.
 TEST_F(WorkZone, NumberFilesTheSystemFails) {
-  const auto expectFatal = [&](const platform::FileFault& fault, const std::string& message) {
-    const platform::ScopedFileFaults faults({fault});
-    rec.fatals.clear();
-    EXPECT_EQ(fresh(), std::nullopt) << message;
-    EXPECT_EQ(rec.fatals, Lines{message});
-  };
+  using Op = platform::FileOperation;
   const std::string counter = nativePath("conf/workzone.num"), own = nativePath("zone/workzone.num");
   writeFile(counterFile, "00000001\n");
-  expectFatal({platform::FileOperation::Write, counter, 0, -1}, "Error writing '" + counterFile + "' file\n");
-  expectFatal({platform::FileOperation::Close, counter, 0, -1}, "Error writing '" + counterFile + "' file\n");
+  expectFatal("Error writing '" + counterFile + "' file\n", {{Op::Write, counter, 0, -1}});
+  expectFatal("Error writing '" + counterFile + "' file\n", {{Op::Close, counter, 0, -1}});
   EXPECT_FALSE(fileExists(zoneFile));
-  expectFatal({platform::FileOperation::Read, counter, 0, -1}, "Error reading '" + counterFile + "' file\n");
-  expectFatal({platform::FileOperation::Write, own, 0, -1}, "Error creating '" + zoneFile + "' file\n");
+  expectFatal("Error reading '" + counterFile + "' file\n", {{Op::Read, counter, 0, -1}});
+  expectFatal("Error creating '" + zoneFile + "' file\n", {{Op::Write, own, 0, -1}});
   writeFile(zoneFile, "0000002b\n");
-  expectFatal({platform::FileOperation::Open, own, 0, -1}, "Error opening file '" + zoneFile + "' for read access\n");
-  expectFatal({platform::FileOperation::Read, own, 0, -1}, "Error reading file '" + zoneFile + "'\n");
+  expectFatal("Error opening file '" + zoneFile + "' for read access\n", {{Op::Open, own, 0, -1}});
+  expectFatal("Error reading file '" + zoneFile + "'\n", {{Op::Read, own, 0, -1}});
 }
 
 }  // namespace
