@@ -60,14 +60,25 @@ TEST(ZoneRecordFields, MalformedFormats) {
   }
 }
 
-// Every query of a zone directory in TRXZONE, with a clock that only moves
+// The queries of a zone directory in TRXZONE, with a clock that only moves
 // when the lock sleeps, so that no test can hang on a lock.
-TEST(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
+class ZoneQueries : public testing::Test {
+ protected:
+  ZoneQueries() {
+    resetZoneNamesForTesting();
+    setLockTimingForTesting({[this] { return clock; }, [this](unsigned ms) { clock += ms; }});
+  }
+  ~ZoneQueries() override {
+    setLockTimingForTesting({});
+    resetZoneNamesForTesting();
+  }
+
   test::TempDir dir;
-  test::ScopedEnv zone("TRXZONE", dir.path());
-  resetZoneNamesForTesting();
+  test::ScopedEnv zone{"TRXZONE", dir.path()};
   std::int64_t clock = 0;
-  setLockTimingForTesting({[&clock] { return clock; }, [&clock](unsigned ms) { clock += ms; }});
+};
+
+TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
   const std::string database = dir.file("zone.inf");
   // Number, buffer size, status and text.
   const std::tuple<int, std::size_t, int, std::string> texts[] = {
@@ -152,57 +163,36 @@ TEST(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
   resetZoneNamesForTesting();
   EXPECT_EQ(zoneRealValue(6, value), kNoRecord);
   EXPECT_EQ(clock, 10000);  // no more waiting
-  setLockTimingForTesting({});
-  resetZoneNamesForTesting();
 }
 
-std::vector<std::string>& fatalMessages() {
-  static std::vector<std::string> messages;
-  return messages;
-}
+std::vector<std::string> fatalMessages;
 
 // A database that is there but whose lock can be neither taken nor broken is
 // a lost input: it goes to the fatal channel, naming the lock; without a
 // database the default stands.
-TEST(ZoneQueries, LockInTheWayOfAnExistingDatabaseIsFatal) {
-  test::TempDir dir;
-  test::ScopedEnv zone("TRXZONE", dir.path());
-  resetZoneNamesForTesting();
-  std::int64_t clock = 0;
-  setLockTimingForTesting({[&clock] { return clock; }, [&clock](unsigned ms) { clock += ms; }});
-  const MessageHandler previous = setFatalHandler([](const char* m) { fatalMessages().push_back(m); });
+TEST_F(ZoneQueries, LockInTheWayOfAnExistingDatabaseIsFatal) {
+  const MessageHandler previous = setFatalHandler([](const char* m) { fatalMessages.push_back(m); });
   const std::string lock = dir.file("zone.lck");
   fs::create_directory(lock);
 
   float value = -7.0f;
   std::string text(8, '?');
   EXPECT_EQ(zoneRealValue(6, value), kNoRecord);
-  EXPECT_TRUE(fatalMessages().empty());
+  EXPECT_TRUE(fatalMessages.empty());
   test::writeFile(dir.file("zone.inf"), ZoneBytes{}.file({ZoneBytes{}.ec(25.4f)}));
   EXPECT_EQ(zoneRealValue(6, value), kCannotOpen);
   EXPECT_EQ(zoneTextValue(31, text), kCannotOpen);
   EXPECT_EQ(std::tuple(value, text, clock), std::tuple(-7.0f, "        "s, 0));  // given up at once
   const std::string expected = "Zone database '" + dir.file("zone.inf") + "' cannot be read: its lock file '" + lock +
                                "' can be neither taken nor broken";
-  EXPECT_EQ(fatalMessages(), std::vector<std::string>(2, expected));
+  EXPECT_EQ(fatalMessages, std::vector<std::string>(2, expected));
   EXPECT_TRUE(fs::is_directory(lock));
 
   setFatalHandler(previous);
-  setLockTimingForTesting({});
-  resetZoneNamesForTesting();
 }
 
-}  // namespace
-}  // namespace pc::zonedb
-
-namespace pc::zonedb {
-namespace {
-
 // The smallest readable file, byte for byte as zone_record_format.h shows it.
-TEST(ZoneDatabaseExample, OneRecordFileGivesItsValue) {
-  test::TempDir dir;
-  test::ScopedEnv zone("TRXZONE", dir.path());
-  resetZoneNamesForTesting();
+TEST_F(ZoneQueries, OneRecordFileGivesItsValue) {
   std::string bytes = test::hexBytes("51 5a 54 42  00 00 00 00  00 00 00 00  a0 00 00 00") + std::string(138, '\0') +
                       test::hexBytes("01  00 00 00 00 00") + test::hexBytes("17 00  00 00") +
                       test::hexBytes("30 30 31 43 20 30 30 32 43 20 30 30 31 52 20 00") +
@@ -213,7 +203,6 @@ TEST(ZoneDatabaseExample, OneRecordFileGivesItsValue) {
   float value = -7.0f;
   EXPECT_EQ(zoneRealValue(6, value), 1);
   EXPECT_EQ(value, 25.4f);
-  resetZoneNamesForTesting();
 }
 
 }  // namespace

@@ -87,16 +87,13 @@ TEST_F(ZoneLockTest, TakenAtOnceOrAfterWaitingForLiveHolders) {
 
   // A directory or a FIFO in the way can never be a lock: given up at once,
   // without waiting, without blocking and without removing it.
-  fs::create_directory(lock_);
-  const ZoneLock refused = acquire();
-  EXPECT_EQ(std::tuple(refused.state, refused.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
-  EXPECT_TRUE(fs::is_directory(lock_));
-  fs::remove(lock_);
-  if (!test::unsupported(test::SystemService::fifos)) {
-    ASSERT_TRUE(test::makeFifo(lock_));
-    const ZoneLock fifo = acquire();
-    EXPECT_EQ(std::tuple(fifo.state, fifo.token, sleeps_), std::tuple(kLockGivenUp, 0, 0));
-    EXPECT_TRUE(fs::is_fifo(lock_));
+  for (const bool fifo : {false, true}) {
+    if (fifo && test::unsupported(test::SystemService::fifos)) break;
+    ASSERT_TRUE(fifo ? test::makeFifo(lock_) : fs::create_directory(lock_));
+    const ZoneLock refused = acquire();
+    EXPECT_EQ(std::tuple(refused.state, refused.token, sleeps_), std::tuple(kLockGivenUp, 0, 0)) << fifo;
+    EXPECT_TRUE(fifo ? fs::is_fifo(lock_) : fs::is_directory(lock_));
+    fs::remove(lock_);
   }
 }
 
