@@ -161,7 +161,7 @@ TEST_F(LayersTest, FilesThatCannotBeRead) {
     // The FIFO has no writer: opening it blocking would never return.
     EXPECT_EQ(var("X"), "<undefined>");
     EXPECT_EQ(rec.fatals, Lines{"load_messages: file '" + cfgFile(fifo) +
-                                     "', line 0 : Error opening file - Not a regular file"});
+                                "', line 0 : Error opening file - Not a regular file"});
     reload();
   }
   layer(config(), "[path]\nENV = " + dir + "," + config() + "\n");

@@ -48,11 +48,11 @@ TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
   rec.traces.clear();
   EXPECT_EQ(value(path, "env"), "/x/,/u/;/T/config/");
   EXPECT_EQ(rec.traces, (Lines{"   - ENV = /x/,+(00000054\\) from '/x/environ.cfg' line 4",
-                                    "   00000054 -> ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
-                                    "/x/,/u/;+(00000024\\)",
-                                    "   - ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
-                                    "   00000024 -> ENV = /T/config/ from '/T/config/environ.cfg' line 12",
-                                    "/x/,/u/;/T/config/"}));
+                               "   00000054 -> ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
+                               "/x/,/u/;+(00000024\\)",
+                               "   - ENV = /u/;+(00000024\\) from '/u/environ.cfg' line 3",
+                               "   00000024 -> ENV = /T/config/ from '/T/config/environ.cfg' line 12",
+                               "/x/,/u/;/T/config/"}));
   // An assembled value shows the origin of the entry looked up.
   EXPECT_EQ(origin(path, "ENV"), "from '/x/environ.cfg' line 4");
   std::string text;
@@ -220,7 +220,7 @@ TEST_F(MessageTableTest, ValuesPassingOneMebibyteAreAbsent) {
   const std::string tooLarge = "Message table: the value of [var] D passes 1048576 bytes once resolved; "
                                "it is taken as undefined";
   EXPECT_EQ(rec.warnings, (Lines{tooLarge, "Message table: the value of [var] d passes 1048576 bytes once "
-                                                "resolved; it is taken as undefined"}));
+                                           "resolved; it is taken as undefined"}));
   // Other keys are unaffected.
   ASSERT_EQ(setEntry(table, var, "E = e", file, 5), 0);
   EXPECT_EQ(value(var, "E"), "e");
