@@ -7,6 +7,14 @@
 #include "support/process_launcher.h"
 
 namespace pc::test {
+namespace {
+
+RunResult resultOf(const Launch& launch) {
+  const ProcessOutcome outcome = runProcess(launch);
+  return RunResult{outcome.exitStatus, fromDisk(outcome.out), fromDisk(outcome.err)};
+}
+
+}  // namespace
 
 void writeInstallation(const std::string& home, const std::string& cfgText) {
   std::filesystem::create_directories(home + "/config");
@@ -42,8 +50,7 @@ Launch WorkZone::launch(const std::vector<std::string>& args, const std::vector<
 }
 
 RunResult WorkZone::run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) const {
-  const ProcessOutcome outcome = runProcess(launch(args, extraEnv));
-  return RunResult{outcome.exitStatus, fromDisk(outcome.out), fromDisk(outcome.err)};
+  return resultOf(launch(args, extraEnv));
 }
 
 Launch programLaunch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
@@ -60,15 +67,14 @@ Launch programLaunch(const std::vector<std::string>& args, const std::vector<std
 
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                      const std::string& cwd) {
-  return runExecutable(PC_EXECUTABLE, args, extraEnv, cwd);
+  return resultOf(programLaunch(args, extraEnv, cwd));
 }
 
 RunResult runExecutable(const std::string& executable, const std::vector<std::string>& args,
                         const std::vector<std::string>& extraEnv, const std::string& cwd) {
   Launch launch = programLaunch(args, extraEnv, cwd);
   launch.program = executable;
-  const ProcessOutcome outcome = runProcess(launch);
-  return RunResult{outcome.exitStatus, fromDisk(outcome.out), fromDisk(outcome.err)};
+  return resultOf(launch);
 }
 
 std::string expectedBanner() {
@@ -80,12 +86,49 @@ std::string expectedBanner() {
 }
 
 void appendSquare(std::vector<std::vector<float>>& records, float x0, float y0, float size, float z) {
-  records.push_back({x0, y0, z});
-  records.push_back({x0 + size, y0, z});
-  records.push_back({x0 + size, y0 + size, z});
-  records.push_back({x0, y0 + size, z});
-  records.push_back({x0, y0, z});
-  records.push_back({99999.0f, 99999.0f, 99999.0f});
+  records.insert(records.end(), {{x0, y0, z}, {x0 + size, y0, z}, {x0 + size, y0 + size, z}, {x0, y0 + size, z},
+                                 {x0, y0, z}, {99999.0f, 99999.0f, 99999.0f}});
+}
+
+std::vector<std::vector<float>> squares(const std::vector<Square>& list) {
+  std::vector<std::vector<float>> records;
+  for (const Square& s : list) appendSquare(records, s.x0, s.y0, s.size, s.z);
+  return records;
+}
+
+std::string zoneDatabase(const std::vector<std::string>& records) {
+  std::string file = "QZTB";
+  // Reserved, last record, first record, record count, reserved.
+  for (const std::int32_t field : {0, 160, 160, static_cast<std::int32_t>(records.size()), 0}) putInt32(file, field);
+  file.resize(152, '\0');
+  file += std::string("\x01\x01\x01", 3);
+  file.resize(160, '\0');
+  for (const auto& r : records) file += r;
+  return file;
+}
+
+std::string zoneRecord(const std::string& format, const std::string& code, const std::string& value) {
+  const std::string data = format + '\0' + "A" + code + value;
+  std::string out;
+  putInt16(out, static_cast<std::int16_t>(data.size()));
+  putInt16(out, 0);
+  return out + data;
+}
+
+std::string scaleRecord(float scale) {
+  std::string value;
+  putFloat(value, scale);
+  return zoneRecord("001C 002C 001R ", "EC", value);
+}
+
+std::string textRecord(const std::string& code, const std::string& text) {
+  return zoneRecord("001C 002C 001S ", code, std::string(1, static_cast<char>(text.size())) + text);
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace pc::test

@@ -69,5 +69,20 @@ std::string expectedBanner();
 
 // Records of a closed square of side `size` at (x0, y0), z, and a separator.
 void appendSquare(std::vector<std::vector<float>>& records, float x0, float y0, float size, float z);
+// The records of such squares one after another.
+struct Square {
+  float x0, y0, size, z;
+};
+std::vector<std::vector<float>> squares(const std::vector<Square>& list);
+
+// A zone database ("zone.inf") holding `records`, and its records: state 'A',
+// the 2-character code, then the value bytes.
+std::string zoneDatabase(const std::vector<std::string>& records);
+std::string zoneRecord(const std::string& format, const std::string& code, const std::string& value);
+std::string scaleRecord(float scale);
+std::string textRecord(const std::string& code, const std::string& text);
+
+bool contains(const std::string& text, const std::string& part);
+bool endsWith(const std::string& text, const std::string& tail);
 
 }  // namespace pc::test

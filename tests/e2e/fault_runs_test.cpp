@@ -17,47 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// A "zone.inf" with one scale record.
-std::string zoneWithScale(float scale) {
-  std::string value;
-  putFloat(value, scale);
-  const std::string data = std::string("001C 002C 001R ") + '\0' + "AEC" + value;
-  std::string file = "QZTB";
-  for (const std::int32_t field : {0, 160, 160, 1, 0}) putInt32(file, field);
-  file.resize(152, '\0');
-  file += std::string("\x01\x01\x01", 3);
-  file.resize(160, '\0');
-  putInt16(file, static_cast<std::int16_t>(data.size()));
-  putInt16(file, 0);
-  return file + data;
-}
-
 // One 10 x 10 square, and a minimum width of 0.1 that the run prints scaled.
 void prepare(const WorkZone& wz) {
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 10, 1);
-  wz.writeContours(records);
+  wz.writeContours(squares({{0, 0, 10, 1}}));
   wz.writeParameters({{2, "12.0"}, {58, "0.1"}});
 }
 
-TEST(FaultRuns, EveryOutputOnAFullDiskIsLost) {
+// Every other output on a full disk is lost (RunFailures); the record file
+// replaces whatever had its name, the link included.
+TEST(FaultRuns, RecordFileReplacesALinkToAFullDisk) {
   if (const char* why = unsupported(SystemService::fullDevice)) GTEST_SKIP() << why;
-  for (const auto& [arg, file, mode] : {std::tuple("C", "tmp/contour.bin", "w+b"), std::tuple("x", "poches.res", "w"),
-                                        std::tuple("w", "tmp/wlevel.tmp", "w+b")}) {
-    WorkZone wz;
-    prepare(wz);
-    fs::create_symlink(fullDevice(), wz.zoneFile(file));
-    const RunResult r = wz.run({arg});
-    const std::string name = std::string(arg) == "x" ? file : wz.zoneFile(file);
-    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus) << arg;
-    EXPECT_TRUE(endsWith(r.out, "*** Cannot open file " + name + " in mode " + mode + ".\n")) << r.out;
-  }
-  // The record file replaces whatever had its name, the link included.
   WorkZone wz;
   prepare(wz);
   fs::create_symlink(fullDevice(), wz.tmpFile("contour.bin"));
@@ -73,7 +42,7 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
   const auto fifoRun = [](const std::string& fifo, bool database) {
     WorkZone wz;
     prepare(wz);
-    if (database) writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
+    if (database) writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
     fs::remove(wz.zoneFile(fifo));
     EXPECT_TRUE(makeFifo(wz.zoneFile(fifo)));
     RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
@@ -101,7 +70,7 @@ TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
     if (fifo && unsupported(SystemService::fifos)) continue;
     WorkZone wz;
     prepare(wz);
-    writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
+    writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
     if (fifo) EXPECT_TRUE(makeFifo(wz.zoneFile("zone.lck")));
     else fs::create_directory(wz.zoneFile("zone.lck"));
     const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
@@ -123,7 +92,7 @@ TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
 TEST(FaultRuns, EightRunsContendingForTheZoneLockAllFinish) {
   WorkZone wz;
   prepare(wz);
-  writeFile(wz.zoneFile("zone.inf"), zoneWithScale(2.0f));
+  writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
   std::vector<std::unique_ptr<ChildProcess>> runs;
   for (int i = 0; i < 8; ++i) runs.push_back(std::make_unique<ChildProcess>(wz.launch({"x"})));
   int finished = 0;

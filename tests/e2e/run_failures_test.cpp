@@ -5,13 +5,10 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "support/system_fixtures.h"
 
 namespace pc::test {
 namespace {
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 TEST(RunFailures, MissingContourFileEndsAfterTheLoadingLine) {
   WorkZone wz;
@@ -61,9 +58,7 @@ TEST(RunFailures, DamagedContourFilesNeverCrash) {
 
 TEST(RunFailures, WidthFilterLeavingNoPocketWritesTheEmptyMarker) {
   WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 10, 10);
-  wz.writeContours(records);
+  wz.writeContours(squares({{0, 0, 10, 10}}));
   wz.writeParameters({{58, "20.0"}});
   writeFile(wz.tmpFile("contour.bin"), "earlier result");
   const RunResult r = wz.run({});
@@ -74,23 +69,31 @@ TEST(RunFailures, WidthFilterLeavingNoPocketWritesTheEmptyMarker) {
   EXPECT_EQ(readFile(wz.tmpFile("contour.bin")), "earlier result");
 }
 
-// An output that cannot be created is a lost result, never a success.
-TEST(RunFailures, OutputThatCannotBeCreatedEndsWithStatusMinusOne) {
+// An output that cannot be had is a lost result, never a success: a
+// directory in its place cannot be opened as a file, and a link to a full
+// disk takes nothing.
+TEST(RunFailures, OutputThatCannotBeWrittenEndsOnTheFatalChannel) {
   struct Case {
-    std::string arg;
-    std::string blocked;  // made a directory so that it cannot be opened as a file
-    std::string mode;
+    std::string arg, file, mode;
+    bool fullDisk;  // a link to a full disk in the file's place, else a directory
   };
-  for (const Case& c : {Case{"C", "tmp/contour.bin", "w+b"}, Case{"F", "tmp/contour.bin", "wb"},
-                        Case{"x", "poches.res", "w"}}) {
+  const Case cases[] = {
+      {"C", "tmp/contour.bin", "w+b", false}, {"F", "tmp/contour.bin", "wb", false},
+      {"x", "poches.res", "w", false},        {"C", "tmp/contour.bin", "w+b", true},
+      {"x", "poches.res", "w", true},         {"w", "tmp/wlevel.tmp", "w+b", true},
+  };
+  for (const Case& c : cases) {
+    if (c.fullDisk && unsupported(SystemService::fullDevice)) continue;
     WorkZone wz;
-    std::vector<std::vector<float>> records;
-    appendSquare(records, 0, 0, 10, 10);
-    wz.writeContours(records);
-    std::filesystem::create_directories(wz.zoneFile(c.blocked + "/keep"));
+    wz.writeContours(squares({{0, 0, 10, 10}}));
+    if (c.fullDisk) {
+      std::filesystem::create_symlink(fullDevice(), wz.zoneFile(c.file));
+    } else {
+      std::filesystem::create_directories(wz.zoneFile(c.file + "/keep"));
+    }
     const RunResult r = wz.run({c.arg});
     EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus) << c.arg;
-    const std::string name = c.arg == "x" ? "poches.res" : wz.zoneFile(c.blocked);
+    const std::string name = c.arg == "x" ? "poches.res" : wz.zoneFile(c.file);
     EXPECT_TRUE(endsWith(r.out, "*** Cannot open file " + name + " in mode " + c.mode + ".\n")) << c.arg << r.out;
   }
 }
