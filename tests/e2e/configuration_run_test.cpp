@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -35,11 +36,9 @@ struct LayeredInstallation {
                               "ENV = " + user() + ", $(TRXHOME)/config\n");
     fs::create_directories(zone());
     writeFile(zone() + "/workzone.num", "00000005\n");
-    std::vector<std::vector<float>> records;
-    appendSquare(records, 0, 0, 10, 10);
     for (const char* name : {"site_a", "site_b", "user_tmp"}) {
       fs::create_directories(tmpOf(name));
-      writeFile(tmpOf(name) + "/trxcon.inf", contourInfoBytes(records));
+      writeFile(tmpOf(name) + "/trxcon.inf", contourInfoBytes(squares({{0, 0, 10, 10}})));
     }
   }
 };
@@ -107,26 +106,28 @@ TEST(ConfigurationRun, TheExampleInstallationLoadsBothItsLayers) {
   const RunResult r = runProgram({"x"}, {"TRXHOME=" + home, "TRXTMPDIR=" + wz.tmp(), "TRX_TRXFILES_VERBOSE=on"},
                                  wz.zone());
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_NE(r.out.find("LOADING ENVIRONMENT FILES ....\n"
-                       "loading configuration file '" + nativePath(home + "/config/environ.cfg") + "'\n"),
-            std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("loading configuration file '" + nativePath(home + "/../user/environ.cfg") + "'\n"),
-            std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("TRXUNITS = 'metric' from '" + nativePath(home + "/config/environ.cfg") + "' line 4\n"),
-            std::string::npos) << r.out;
+  const std::string config = nativePath(home + "/config/environ.cfg");
+  for (const std::string& line :
+       {"LOADING ENVIRONMENT FILES ....\nloading configuration file '" + config + "'\n",
+        "loading configuration file '" + nativePath(home + "/../user/environ.cfg") + "'\n",
+        "TRXUNITS = 'metric' from '" + config + "' line 4\n"}) {
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  }
   // Verbose: warnings would be on standard output, and there are none.
   EXPECT_EQ(r.out.find("load_messages"), std::string::npos) << r.out;
 }
 
 TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
   struct Case {
-    std::string cfgText;  // the installation's file; "" for none
-    std::string message;  // "<file>" stands for that file's name
+    std::optional<std::string> cfgText;  // the installation's file; none, or kDirectory for a directory
+    std::string message;                 // "<file>" stands for that file's name
   };
+  const std::string kDirectory = "<a directory>";
   std::string eightConditions;
   for (int i = 0; i < 8; ++i) eightConditions += "/if TRXHOME\n";
   const std::vector<Case> cases = {
-      {"", "Error loading '<file>'\n"},
+      {{}, "Error loading '<file>'\n"},
+      {kDirectory, "load_messages: file '<file>', line 0 : Error opening file - Is a directory"},
       {"[var]\n", "Error evaluation '?ENV' path\n"},
       {"[var]\n/else\n", "load_messages: file '<file>', line 2 : '/else' without '/if'"},
       {"/endif\n", "load_messages: file '<file>', line 1 : '/endif' without '/if'"},
@@ -141,10 +142,11 @@ TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
     SCOPED_TRACE(c.message);
     WorkZone wz;
     const std::string file = nativePath(wz.home() + "/config/environ.cfg");
-    if (c.cfgText.empty()) {
-      fs::remove(file);
-    } else {
-      writeFile(file, c.cfgText);
+    fs::remove(file);
+    if (c.cfgText == kDirectory) {
+      fs::create_directories(file);
+    } else if (c.cfgText) {
+      writeFile(file, *c.cfgText);
     }
     const RunResult r = wz.run({});
     EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
@@ -153,15 +155,9 @@ TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
     EXPECT_EQ(r.err, message + "\n");
     EXPECT_EQ(r.out, expectedBanner());
   }
-  // A directory in place of the installation's file, and no installation.
+  // No installation at all.
   WorkZone wz;
-  fs::remove(wz.home() + "/config/environ.cfg");
-  fs::create_directories(wz.home() + "/config/environ.cfg");
-  RunResult r = wz.run({});
-  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
-  EXPECT_EQ(r.err, "load_messages: file '" + nativePath(wz.home() + "/config/environ.cfg") +
-                       "', line 0 : Error opening file - Is a directory\n");
-  r = runProgram({}, {"TRXZONE=" + wz.zone(), "TRXTMPDIR=" + wz.tmp()}, wz.zone());
+  const RunResult r = runProgram({}, {"TRXZONE=" + wz.zone(), "TRXTMPDIR=" + wz.tmp()}, wz.zone());
   EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
   EXPECT_EQ(r.err, "The environment variable 'TRXHOME' is not defined\n\n");
 }

@@ -18,12 +18,11 @@ std::string treeOf(const std::string& dir) {
 }
 
 // Without any installation or work zone the two words still answer, and
-// nothing in the current directory or the zone is created.
+// nothing in the current directory or the zone is created. A near miss
+// ("--Help") is a mode argument: RunModes runs it.
 TEST(InformationRequestRun, HelpAndVersionNeedNoInstallationAndTouchNothing) {
   WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 10.0f);
-  wz.writeContours(records);
+  wz.writeContours(squares({{0, 0, 10, 10}}));
   const std::string before = treeOf(wz.zone());
 
   const RunResult version = runProgram({"--version"}, {}, wz.zone());
@@ -36,19 +35,6 @@ TEST(InformationRequestRun, HelpAndVersionNeedNoInstallationAndTouchNothing) {
   EXPECT_EQ(help.out.rfind("Usage: pocket-classifier [mode]\n", 0), 0u);
   EXPECT_EQ(help.out.find("INITIALIZATION"), std::string::npos);
   EXPECT_EQ(treeOf(wz.zone()), before);
-}
-
-// A near miss is a mode argument as before: '-' selects the text output.
-TEST(InformationRequestRun, NearMissRunsTheTextMode) {
-  WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 10.0f);
-  wz.writeContours(records);
-  const RunResult r = wz.run({"--Help"});
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.out.rfind(expectedBanner(), 0), 0u);
-  EXPECT_TRUE(fileExists(wz.zoneFile("poches.res")));
-  EXPECT_FALSE(fileExists(wz.tmpFile("contour.bin")));
 }
 
 }  // namespace

@@ -8,15 +8,9 @@
 namespace pc::test {
 namespace {
 
-std::vector<std::vector<float>> oneSquare() {
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0.0f, 0.0f, 10.0f, 10.0f);
-  return records;
-}
-
 TEST(RunModes, OneSquareInPocketResultModePrintsEveryStep) {
   WorkZone wz;
-  wz.writeContours(oneSquare());
+  wz.writeContours(squares({{0, 0, 10, 10}}));
   writeFile(wz.tmpFile("offset2.err"), "stale");
   const RunResult r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0);
@@ -41,7 +35,8 @@ TEST(RunModes, OneSquareInPocketResultModePrintsEveryStep) {
 // Which files each argument writes, by their sizes for one square pocket:
 // the tagged file is 72 bytes, the record file 7 framed records of 26, the
 // text file 9 lines of 36 characters and a line end, the level dump 192
-// bytes; -1 when absent.
+// bytes; -1 when absent. A near miss of the information words is a mode
+// argument like any other.
 TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   struct Case {
     std::vector<std::string> args;
@@ -52,17 +47,18 @@ TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
       {{}, 72, -1, -1},          {{"c"}, 72, -1, -1},  {{"Cxyz"}, 72, -1, -1},
       {{"f"}, 182, -1, -1},      {{"F", "w"}, 182, -1, -1},
       {{"w"}, 182, -1, 192},     {{"W"}, -1, text, -1}, {{""}, -1, text, -1},
-      {{"x"}, -1, text, -1},
+      {{"x"}, -1, text, -1},     {{"--Help"}, -1, text, -1},
   };
   auto size = [](const std::string& path) {
     return fileExists(path) ? static_cast<long>(readFile(path).size()) : -1L;
   };
   for (const auto& c : cases) {
     WorkZone wz;
-    wz.writeContours(oneSquare());
+    wz.writeContours(squares({{0, 0, 10, 10}}));
     const RunResult r = wz.run(c.args);
     const std::string label = c.args.empty() ? "(none)" : "'" + c.args[0] + "'";
     EXPECT_EQ(r.exitStatus, 0) << label;
+    EXPECT_EQ(r.out.rfind(expectedBanner(), 0), 0u) << label;  // a run, not an answer
     EXPECT_EQ(size(wz.tmpFile("contour.bin")), c.contourBin) << label;
     EXPECT_EQ(size(wz.zoneFile("poches.res")), c.pochesRes) << label;
     EXPECT_EQ(size(wz.tmpFile("wlevel.tmp")), c.wlevel) << label;
