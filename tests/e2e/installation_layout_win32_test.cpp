@@ -3,6 +3,7 @@
 // <home>\config\environ.cfg; anywhere else it stops on the fatal channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,9 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string forwardSlashes(std::string text) {
-  for (char& ch : text) {
-    if (ch == '\\') ch = '/';
-  }
+  std::replace(text.begin(), text.end(), '\\', '/');
   return text;
 }
 
@@ -31,9 +30,7 @@ std::string installCopy(const std::string& home, const std::string& exe, const s
 
 TEST(InstallationLayoutWin32, ExeMswFindsTheHomeAndItsConfiguration) {
   WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 10, 1);
-  wz.writeContours(records);
+  wz.writeContours(squares({{0, 0, 10, 1}}));
   wz.writeParameters({});
   const std::vector<std::string> env{"TRXZONE=" + wz.zone(), "TRXTMPDIR=" + wz.tmp(), "TRX_TRXFILES_VERBOSE=on"};
   const std::string home = wz.zone() + "\\T";
@@ -42,17 +39,17 @@ TEST(InstallationLayoutWin32, ExeMswFindsTheHomeAndItsConfiguration) {
   for (const auto& [exe, msw] : {std::pair("exe", "msw"), std::pair("EXE", "Msw")}) {
     const RunResult r = runExecutable(installCopy(home, exe, msw), {"x"}, env, wz.zone());
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("loading configuration file '" + forwardSlashes(home) + "\\config\\environ.cfg'\n"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("TRXHOME = '" + forwardSlashes(home) + "' from environment\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" DONE\n"), std::string::npos) << r.out;
+    for (const std::string& line : {"loading configuration file '" + forwardSlashes(home) + "\\config\\environ.cfg'\n",
+                                    "TRXHOME = '" + forwardSlashes(home) + "' from environment\n",
+                                    std::string(" DONE\n")}) {
+      EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+    }
   }
   // Outside the layout there is no installation to be found.
   for (const auto& [exe, msw] : {std::pair("bin", "msw"), std::pair("exe", "linux")}) {
     const RunResult r = runExecutable(installCopy(wz.zone() + "\\U", exe, msw), {"x"}, env, wz.zone());
     EXPECT_EQ(r.exitStatus, -1) << exe << "\\" << msw;
-    EXPECT_NE(r.out.find("The environment variable 'TRXHOME' is not defined\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(contains(r.out, "The environment variable 'TRXHOME' is not defined\n")) << r.out;
   }
 }
 

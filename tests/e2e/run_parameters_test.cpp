@@ -16,10 +16,7 @@ std::string toolLine(const std::string& out) {
 
 TEST(RunParameters, ToolLineFollowsTheRadii) {
   struct Case {
-    const char* toolpath;
-    const char* corner;
-    const char* body;
-    const char* expected;
+    const char *toolpath, *corner, *body, *expected;
   };
   const Case cases[] = {
       {"12.0", "0.0", "5.0", " Tool : #12 FLATEND(R=5.00mm)"},
@@ -35,49 +32,33 @@ TEST(RunParameters, ToolLineFollowsTheRadii) {
   }
 }
 
-// Two levels, a square under a larger one: one zone of two pockets.
-std::vector<std::vector<float>> twoLevels() {
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 100, 10);
-  appendSquare(records, 10, 10, 80, 5);
-  return records;
-}
-
 TEST(RunParameters, MachiningOrderChoosesTheClassification) {
   struct Case {
-    const char* order;
-    const char* mode;
-    const char* expected;
+    const char *order, *mode, *classification;
   };
   const Case cases[] = {
-      {"2.0", "x", " LEVEL-BASED POCKET CLASSIFICATION...\n 2 pockets\n"},
-      {"1.0", "x", " ZONE-BASED POCKET CLASSIFICATION...\n 2 pockets\n"},
-      {"2.9", "x", " LEVEL-BASED POCKET CLASSIFICATION...\n 2 pockets\n"},
-      {"1.0", "F", " LEVEL-BASED POCKET CLASSIFICATION...\n 2 pockets\n"},
-      {"1.0", "w", " LEVEL-BASED POCKET CLASSIFICATION...\n 2 pockets\n"},
+      {"2.0", "x", "LEVEL"}, {"1.0", "x", "ZONE"}, {"2.9", "x", "LEVEL"}, {"1.0", "F", "LEVEL"}, {"1.0", "w", "LEVEL"},
   };
   for (const auto& c : cases) {
     WorkZone wz;
-    wz.writeContours(twoLevels());
+    // Two levels, a square under a larger one: one zone of two pockets.
+    wz.writeContours(squares({{0, 0, 100, 10}, {10, 10, 80, 5}}));
     wz.writeParameters({{46, c.order}});
     const RunResult r = wz.run({c.mode});
-    EXPECT_NE(r.out.find(std::string(" 2 z-levels\n\n") + c.expected), std::string::npos)
-        << c.order << " " << c.mode << "\n" << r.out;
+    const std::string expected = std::string(" 2 z-levels\n\n ") + c.classification +
+                                 "-BASED POCKET CLASSIFICATION...\n 2 pockets\n";
+    EXPECT_TRUE(contains(r.out, expected)) << c.order << " " << c.mode << "\n" << r.out;
   }
 }
 
 TEST(RunParameters, WidthFilterLineCountsTheSurvivors) {
   WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 10, 10);
-  appendSquare(records, 20, 0, 10, 10);
-  appendSquare(records, 40, 0, 10, 10);
-  appendSquare(records, 60, 0, 2, 10);  // narrower than the threshold
-  wz.writeContours(records);
+  // The last square is narrower than the threshold.
+  wz.writeContours(squares({{0, 0, 10, 10}, {20, 0, 10, 10}, {40, 0, 10, 10}, {60, 0, 2, 10}}));
   wz.writeParameters({{58, "2.5"}});
   const RunResult r = wz.run({"x"});
-  EXPECT_NE(r.out.find(" 4 pockets\n 3 pockets [width > 2.500mm]\n"), std::string::npos) << r.out;
-  EXPECT_TRUE(r.out.find(" DONE\n\n") != std::string::npos);
+  EXPECT_TRUE(contains(r.out, " 4 pockets\n 3 pockets [width > 2.500mm]\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, " DONE\n\n"));
 }
 
 TEST(RunParameters, ExampleWorkZoneClassifiesEveryLevel) {
@@ -86,9 +67,10 @@ TEST(RunParameters, ExampleWorkZoneClassifiesEveryLevel) {
   writeFile(wz.tmpFile("outil.par"), readFile(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/outil.par"));
   const RunResult r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_NE(r.out.find(" Tool : #12 BULLNOSE(r=1.00mm,R=5.00mm)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" 26 contours\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" 8 z-levels\n\n ZONE-BASED POCKET CLASSIFICATION...\n"), std::string::npos) << r.out;
+  for (const char* line : {" Tool : #12 BULLNOSE(r=1.00mm,R=5.00mm)\n", " 26 contours\n",
+                           " 8 z-levels\n\n ZONE-BASED POCKET CLASSIFICATION...\n"}) {
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  }
   // Every pocket the run announces is written, each closed by its end line.
   const auto widthLine = r.out.find(" pockets [width > 2.000mm]\n");
   ASSERT_NE(widthLine, std::string::npos) << r.out;

@@ -41,10 +41,7 @@ struct Outcome {
 Outcome runWith(const std::string& toolpath, const std::string& mode, const std::optional<std::string>& view,
                 const std::optional<std::string>& machine, const std::string& viewName = "outil12.mul") {
   WorkZone wz;
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 100, 10);
-  appendSquare(records, 10, 10, 30, 5);
-  wz.writeContours(records);
+  wz.writeContours(squares({{0, 0, 100, 10}, {10, 10, 30, 5}}));
   wz.writeParameters({{2, toolpath}, {4, "3.0"}});
   place(wz.zoneFile(viewName), view);
   place(wz.zoneFile("transfo.dat"), machine);

@@ -12,66 +12,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Installation {
-  TempDir root;
-  std::string home() const { return root.file("home"); }
-  std::string zone() const { return root.file("zone"); }
-  std::string tmpRoot() const { return root.file("tmp"); }
+// A work zone in an installation with a counter directory, and a run whose
+// $TRXTMP is the zone's tmp directory; `withZone` false leaves TRXZONE unset.
+struct NumberedZone : WorkZone {
+  NumberedZone() { fs::create_directories(home() + "/client/trxconf"); }
   std::string counter() const { return nativePath(home() + "/client/trxconf/workzone.num"); }
-  std::vector<std::string> env() const {
-    return {"TRXHOME=" + home(), "TRXZONE=" + zone(), "TRXTMP=" + tmpRoot()};
-  }
-  Installation() {
-    fs::create_directories(home() + "/client/trxconf");
-    writeInstallation(home());
-    fs::create_directories(zone());
-    fs::create_directories(tmpRoot());
+  RunResult runNumbered(bool withZone = true) const {
+    std::vector<std::string> env{"TRXHOME=" + home(), "TRXTMP=" + tmp()};
+    if (withZone) env.push_back("TRXZONE=" + zone());
+    return runProgram({}, env, zone());
   }
 };
 
-std::string squareFile() {
-  std::vector<std::vector<float>> records;
-  appendSquare(records, 0, 0, 10, 10);
-  return contourInfoBytes(records);
-}
-
 TEST(WorkZoneRun, NewZoneIsNumberedFromTheCounterAndReusedAfterwards) {
-  Installation inst;
-  writeFile(inst.counter(), "0000002a\n");
+  NumberedZone nz;
+  writeFile(nz.counter(), "0000002a\n");
   // The contour file waits in the directory the zone is going to get.
-  fs::create_directories(inst.tmpRoot() + "/0000002b");
-  writeFile(inst.tmpRoot() + "/0000002b/trxcon.inf", squareFile());
+  fs::create_directories(nz.tmpFile("0000002b"));
+  writeFile(nz.tmpFile("0000002b/trxcon.inf"), contourInfoBytes(squares({{0, 0, 10, 10}})));
 
-  RunResult r = runProgram({}, inst.env(), inst.zone());
+  RunResult r = nz.runNumbered();
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_NE(r.out.find(" DONE\n"), std::string::npos) << r.out;
-  EXPECT_EQ(readFile(inst.counter()), onDisk("0000002b\n"));
-  EXPECT_EQ(readFile(inst.zone() + "/workzone.num"), onDisk("0000002b\n"));
-  EXPECT_TRUE(fileExists(inst.tmpRoot() + "/0000002b/contour.bin"));
+  EXPECT_TRUE(contains(r.out, " DONE\n")) << r.out;
+  EXPECT_EQ(readFile(nz.counter()), onDisk("0000002b\n"));
+  EXPECT_EQ(readFile(nz.zoneFile("workzone.num")), onDisk("0000002b\n"));
+  EXPECT_TRUE(fileExists(nz.tmpFile("0000002b/contour.bin")));
 
   // A second run in the same zone keeps its number and its directory.
-  fs::remove(inst.tmpRoot() + "/0000002b/contour.bin");
-  r = runProgram({}, inst.env(), inst.zone());
+  fs::remove(nz.tmpFile("0000002b/contour.bin"));
+  r = nz.runNumbered();
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_EQ(readFile(inst.counter()), onDisk("0000002b\n"));
-  EXPECT_TRUE(fileExists(inst.tmpRoot() + "/0000002b/contour.bin"));
+  EXPECT_EQ(readFile(nz.counter()), onDisk("0000002b\n"));
+  EXPECT_TRUE(fileExists(nz.tmpFile("0000002b/contour.bin")));
 }
 
-TEST(WorkZoneRun, MissingTemporaryDirectoryIsCreated) {
-  Installation inst;
-  writeFile(inst.zone() + "/workzone.num", "00000007\n");
-  const RunResult r = runProgram({}, inst.env(), inst.zone());
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_TRUE(fs::is_directory(inst.tmpRoot() + "/00000007"));
-  // Nothing to read there yet: the run reports it and stops.
-  EXPECT_NE(r.out.find(" *** ERROR : while loading trxcon.inf\n"), std::string::npos) << r.out;
-}
-
-TEST(WorkZoneRun, UndefinedZoneEndsOnTheFatalChannel) {
-  Installation inst;
-  const RunResult r = runProgram({}, {"TRXHOME=" + inst.home(), "TRXTMP=" + inst.tmpRoot()}, inst.zone());
+TEST(WorkZoneRun, MissingTemporaryDirectoryIsCreatedAndAnUndefinedZoneIsFatal) {
+  NumberedZone nz;
+  RunResult r = nz.runNumbered(false);
   EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
-  EXPECT_EQ(r.out.find(" DONE"), std::string::npos);
+  EXPECT_FALSE(contains(r.out, " DONE"));
+
+  writeFile(nz.zoneFile("workzone.num"), "00000007\n");
+  r = nz.runNumbered();
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_TRUE(fs::is_directory(nz.tmpFile("00000007")));
+  // Nothing to read there yet: the run reports it and stops.
+  EXPECT_TRUE(contains(r.out, " *** ERROR : while loading trxcon.inf\n")) << r.out;
 }
 
 }  // namespace
