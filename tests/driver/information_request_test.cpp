@@ -9,40 +9,42 @@
 namespace pc {
 namespace {
 
+// The request `args` (after the program name) answered on `out`.
+InformationRequest answer(std::vector<const char*> args, std::FILE* out) {
+  std::vector<char*> argv{const_cast<char*>("pocket-classifier")};
+  for (const char* a : args) argv.push_back(const_cast<char*>(a));
+  return answerInformationRequest(static_cast<int>(argv.size()), argv.data(), "4.3.2.1", out);
+}
+
 struct Answer {
   InformationRequest request;
   std::string text;
 };
 
 Answer ask(std::vector<const char*> args) {
-  std::vector<char*> argv{const_cast<char*>("pocket-classifier")};
-  for (const char* a : args) argv.push_back(const_cast<char*>(a));
   std::FILE* out = std::tmpfile();
   EXPECT_NE(out, nullptr);
-  Answer answer{answerInformationRequest(static_cast<int>(argv.size()), argv.data(), "4.3.2.1", out), ""};
+  // Braced initialisers run in order: the answer is written before its size is taken.
+  Answer a{answer(args, out), std::string(static_cast<std::size_t>(std::ftell(out)), '\0')};
   std::rewind(out);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) answer.text.append(buffer, n);
+  a.text.resize(std::fread(a.text.data(), 1, a.text.size(), out));
   std::fclose(out);
-  return answer;
+  return a;
 }
 
-TEST(InformationRequest, VersionPrintsOneLine) {
-  const Answer a = ask({"--version"});
-  EXPECT_EQ(a.request, InformationRequest::Answered);
-  EXPECT_EQ(a.text, "pocket-classifier 4.3.2.1\n");
-  EXPECT_EQ(informationExitStatus(a.request), 0);
-}
+TEST(InformationRequest, VersionPrintsOneLineAndHelpNamesEveryModeAndTheTwoWords) {
+  const Answer version = ask({"--version"});
+  EXPECT_EQ(version.request, InformationRequest::Answered);
+  EXPECT_EQ(version.text, "pocket-classifier 4.3.2.1\n");
+  EXPECT_EQ(informationExitStatus(version.request), 0);
 
-TEST(InformationRequest, HelpNamesEveryModeAndTheTwoWords) {
-  const Answer a = ask({"--help", "ignored"});
-  EXPECT_EQ(a.request, InformationRequest::Answered);
-  EXPECT_EQ(a.text.rfind("Usage: pocket-classifier [mode]\n", 0), 0u);
+  const Answer help = ask({"--help", "ignored"});
+  EXPECT_EQ(help.request, InformationRequest::Answered);
+  EXPECT_EQ(help.text.rfind("Usage: pocket-classifier [mode]\n", 0), 0u);
   for (const char* word : {"C...", "F...", "w...", "poches.res", "--version", "TRXZONE", "255"}) {
-    EXPECT_NE(a.text.find(word), std::string::npos) << word;
+    EXPECT_NE(help.text.find(word), std::string::npos) << word;
   }
-  EXPECT_EQ(a.text.back(), '\n');
+  EXPECT_EQ(help.text.back(), '\n');
 }
 
 // Anything but the exact words keeps its first-character meaning.
@@ -59,16 +61,11 @@ TEST(InformationRequest, OtherArgumentsAreLeftToTheRun) {
 TEST(InformationRequest, UnwritableOutputIsStatus255) {
   std::FILE* in = std::tmpfile();
   ASSERT_NE(in, nullptr);
-  const std::string path = "/proc/self/fd/" + std::to_string(fileno(in));
-  std::FILE* readOnly = std::fopen(path.c_str(), "r");
+  std::FILE* readOnly = std::fopen(("/proc/self/fd/" + std::to_string(fileno(in))).c_str(), "r");
   ASSERT_NE(readOnly, nullptr);
-  char version[] = "--version";
-  char help[] = "--help";
-  char name[] = "pocket-classifier";
-  for (char* word : {version, help}) {
-    char* argv[] = {name, word, nullptr};
-    const InformationRequest r = answerInformationRequest(2, argv, "1.0", readOnly);
-    EXPECT_EQ(r, InformationRequest::WriteFailed);
+  for (const char* word : {"--version", "--help"}) {
+    const InformationRequest r = answer({word}, readOnly);
+    EXPECT_EQ(r, InformationRequest::WriteFailed) << word;
     EXPECT_EQ(informationExitStatus(r), 255);
     std::clearerr(readOnly);
   }
