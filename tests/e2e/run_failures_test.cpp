@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -10,17 +11,30 @@
 namespace pc::test {
 namespace {
 
-TEST(RunFailures, MissingContourFileEndsAfterTheLoadingLine) {
-  WorkZone wz;
-  writeFile(wz.tmpFile("offset2.err"), "stale");
-  const RunResult r = wz.run({});
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_TRUE(endsWith(r.out, " NZ=0 NP=0 NC=0\n\n LOADING Z-CONTOURS...\n *** ERROR : while loading trxcon.inf\n"))
-      << r.out;
-  EXPECT_FALSE(fileExists(wz.tmpFile("errvide.tmp")));
-  EXPECT_FALSE(fileExists(wz.tmpFile("contour.bin")));
-  // The early return skips the clean-up.
-  EXPECT_TRUE(fileExists(wz.tmpFile("offset2.err")));
+// A contour file that is missing or damaged ends the run after the loading
+// line, without a crash and without any output.
+TEST(RunFailures, MissingOrDamagedContourFileEndsAfterTheLoadingLine) {
+  const std::optional<std::string> contourFiles[] = {
+      std::nullopt,                                                   // missing
+      "",                                                             // empty
+      std::string("\x08\x00\x00\x00", 4) + std::string(8, '\x01') + std::string("\x08\x00\x00\x00", 4),
+      std::string("\x00\x00\x00\x80", 4) + std::string(96, 'x'),  // 2 GiB prefix in 100 bytes
+      std::string(1000, '\xff'),                                     // garbage
+  };
+  for (const auto& bytes : contourFiles) {
+    SCOPED_TRACE(bytes ? std::to_string(bytes->size()) + " bytes" : "missing");
+    WorkZone wz;
+    if (bytes) writeFile(wz.tmpFile("trxcon.inf"), *bytes);
+    writeFile(wz.tmpFile("offset2.err"), "stale");
+    const RunResult r = wz.run({});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(endsWith(r.out, " NZ=0 NP=0 NC=0\n\n LOADING Z-CONTOURS...\n *** ERROR : while loading trxcon.inf\n"))
+        << r.out;
+    EXPECT_FALSE(fileExists(wz.tmpFile("errvide.tmp")));
+    EXPECT_FALSE(fileExists(wz.tmpFile("contour.bin")));
+    // The early return skips the clean-up.
+    EXPECT_TRUE(fileExists(wz.tmpFile("offset2.err")));
+  }
 }
 
 TEST(RunFailures, OpenContourPrintsItsReportAndTheLoadError) {
@@ -38,22 +52,6 @@ TEST(RunFailures, OpenContourPrintsItsReportAndTheLoadError) {
                        " *** ERROR : while loading trxcon.inf\n"))
       << r.out;
   EXPECT_FALSE(fileExists(wz.zoneFile("poches.res")));
-}
-
-TEST(RunFailures, DamagedContourFilesNeverCrash) {
-  const std::vector<std::string> damaged = {
-      "",                                     // empty
-      std::string("\x08\x00\x00\x00", 4) + std::string(8, '\x01') + std::string("\x08\x00\x00\x00", 4),
-      std::string("\x00\x00\x00\x80", 4) + std::string(96, 'x'),  // 2 GiB prefix in 100 bytes
-      std::string(1000, '\xff'),              // garbage
-  };
-  for (const auto& bytes : damaged) {
-    WorkZone wz;
-    writeFile(wz.tmpFile("trxcon.inf"), bytes);
-    const RunResult r = wz.run({});
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_TRUE(endsWith(r.out, " *** ERROR : while loading trxcon.inf\n")) << r.out;
-  }
 }
 
 TEST(RunFailures, WidthFilterLeavingNoPocketWritesTheEmptyMarker) {
