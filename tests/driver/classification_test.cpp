@@ -1,13 +1,16 @@
 // The classification of a run, decided once from the levels found and the
-// machining order, and the progress line that announces it.
+// machining order. The mode arguments and the progress line that announces
+// the classification are checked in whole runs (RunModes, RunParameters).
 #include "driver/classification.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <string>
 
+#include "base/float_truncation.h"
 #include "tool/parameter_keys.h"
 
 namespace pc {
@@ -36,9 +39,16 @@ TEST(Classification, OneLevelOrTheLevelOrderIsLevelBased) {
   EXPECT_EQ(classificationFor(7, forced), Classification::LevelBased);
 }
 
-TEST(Classification, ProgressLines) {
-  EXPECT_EQ(std::string(classificationLine(Classification::LevelBased)), " LEVEL-BASED POCKET CLASSIFICATION...\n");
-  EXPECT_EQ(std::string(classificationLine(Classification::ZoneBased)), " ZONE-BASED POCKET CLASSIFICATION...\n");
+// The machining order, like every parameter read as a whole number, is
+// truncated toward zero.
+TEST(Classification, TruncationTowardZeroIsDefinedForEveryFloat) {
+  EXPECT_EQ(truncateToInt32(2.9f), 2);
+  EXPECT_EQ(truncateToInt32(-2.9f), -2);
+  EXPECT_EQ(truncateToInt32(30012.0f), 30012);
+  EXPECT_EQ(truncateToInt32(1e30f), INT32_MAX);
+  EXPECT_EQ(truncateToInt32(-1e30f), INT32_MIN);
+  EXPECT_EQ(truncateToInt32(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_EQ(truncateToInt32(std::numeric_limits<float>::infinity()), INT32_MAX);
 }
 
 }  // namespace
