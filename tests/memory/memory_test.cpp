@@ -35,7 +35,6 @@ class MemoryTest : public ::testing::Test {
       --captured.failCalls;
       return true;
     });
-    savedMaximum_ = setPermanentMaximum(4294967295ull);
   }
   ~MemoryTest() override {
     setPermanentMaximum(savedMaximum_);
@@ -44,8 +43,8 @@ class MemoryTest : public ::testing::Test {
     setFatalHandler(nullptr);
   }
 
- private:
-  std::uint64_t savedMaximum_;
+  // Every test starts from the largest 32-bit maximum; the earlier one is put back.
+  const std::uint64_t savedMaximum_ = setPermanentMaximum(4294967295ull);
 };
 
 TEST_F(MemoryTest, CountersSerialsAndThePermanentMaximum) {
