@@ -33,11 +33,15 @@ bool setEnv(const std::string& name, const std::string& value) {
 bool unsetEnv(const std::string& name) { return ::unsetenv(name.c_str()) == 0; }
 
 std::optional<std::string> executablePath() {
-  std::string buffer(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (n <= 0) return std::nullopt;
-  buffer.resize(static_cast<size_t>(n));
-  return buffer;
+  // Several steps of a run ask; resolving the link costs a path walk each time.
+  static const std::optional<std::string> path = []() -> std::optional<std::string> {
+    std::string buffer(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return std::nullopt;
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+  }();
+  return path;
 }
 
 std::uint32_t processId() { return static_cast<std::uint32_t>(::getpid()); }
