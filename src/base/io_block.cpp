@@ -7,9 +7,11 @@ namespace pc {
 
 namespace {
 
+// Never destroyed: files still open when the process exits hand their blocks
+// back from static destructors, after this would have gone.
 IoBlock& keptBlock() {
-  static IoBlock kept;
-  return kept;
+  static IoBlock* const kept = new IoBlock;
+  return *kept;
 }
 
 }  // namespace
