@@ -12,7 +12,8 @@ bool ByteStream::open(const std::string& path) {
   platform::FileMode mode;
   mode.buffered = false;
   if (!file_.open(path, mode)) return false;
-  buffer_ = makeBlockOrReport<unsigned char>("byte_stream", kBufferSize);
+  if (!buffer_) buffer_ = takeIoBlock();
+  if (!buffer_) allocationFailure("byte_stream");
   size_ = file_.size().value_or(-1);
   length_ = cursor_ = 0;
   offset_ = 0;

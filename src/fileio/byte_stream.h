@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "base/io_block.h"
 #include "platform/file.h"
 
 namespace pc::fileio {
@@ -23,9 +25,10 @@ struct ReadProblem {
 
 class ByteStream {
  public:
-  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBufferSize = kIoBlockSize;
 
   ByteStream() = default;
+  ~ByteStream() { keepIoBlock(std::move(buffer_)); }
   ByteStream(const ByteStream&) = delete;
   ByteStream& operator=(const ByteStream&) = delete;
 
@@ -52,7 +55,7 @@ class ByteStream {
   bool fill();
 
   platform::File file_;
-  std::unique_ptr<unsigned char[]> buffer_;
+  IoBlock buffer_;  // taken at the first open, handed on when the stream goes
   std::size_t length_ = 0;
   std::size_t cursor_ = 0;
   std::int64_t offset_ = 0;
