@@ -40,9 +40,10 @@ int openUnit(int unit, const std::string& name, OpenDisposition disposition, Fil
   platform::FileMode mode;
   mode.buffered = false;
   mode.kinds = use == UnitUse::Read ? platform::FileKinds::RegularOnly : platform::FileKinds::NoWaiting;
-  if (disposition != OpenDisposition::New && openMemoryFile(path, u->file)) {
+  const bool fresh = disposition == OpenDisposition::New || disposition == OpenDisposition::Replace;
+  if (!fresh && openMemoryFile(path, u->file)) {
     u->writable = false;
-  } else if (exists) {
+  } else if (exists && !fresh) {
     mode.access = platform::FileAccess::Update;
     u->writable = u->file.open(path, mode);
     // Read-only files are still readable.

@@ -16,7 +16,9 @@ inline constexpr int kIoErrorSystem = 4;  // the system failed a read, write, se
 // Unit -1 in a text write means standard output.
 inline constexpr int kStandardOutputUnit = -1;
 
-enum class OpenDisposition { Old, New, Unknown };
+// Replace: the file may exist and is then emptied, as if deleted and made
+// anew (see platform::replaceableInPlace).
+enum class OpenDisposition { Old, New, Unknown, Replace };
 enum class FileForm { Formatted, Unformatted };
 
 }  // namespace pc::fileio

@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "env/fixed_field.h"
@@ -78,6 +79,25 @@ int openFormatted(int unit, const std::string& name, int m) {
   return rewindUnit(unit) == kIoOk ? kOk : kRewindFailed;
 }
 
+// The file deleteFile removes for `name`; nullopt, with the code in `code`,
+// when the name stops it.
+std::optional<std::string> deletionTarget(std::string_view name, int& code) {
+  std::array<char, kDeleteField> field;
+  field.fill(' ');
+  code = expandPath(name, field);
+  std::string target(fieldText(std::string_view(field.data(), field.size())));
+  if (target.find(',') != std::string::npos) {
+    const Expanded again = expandForSearch(target);
+    code = again.code;
+    if (again.code != EXPAND_OK) return std::nullopt;
+    target = again.name;
+  } else if (code != EXPAND_OK && code != EXPAND_UNDEFINED) {
+    return std::nullopt;
+  }
+  while (!target.empty() && static_cast<unsigned char>(target.back()) <= 0x20) target.pop_back();
+  return target;
+}
+
 }  // namespace
 
 int freeUnit() {
@@ -115,8 +135,16 @@ int openUnformatted(int unit, std::string_view name, int mode, RefusedOpen onRef
     // A name that did not expand (undefined variable, bad syntax) has no file
     // to replace: nothing is created, and the caller sees the code.
     if (expanded.code != EXPAND_OK && expanded.code != EXPAND_NOT_FOUND) return expanded.code;
-    deleteFile(expanded.name);
-    status = openUnit(unit, expanded.name, OpenDisposition::New, FileForm::Unformatted);
+    int code = EXPAND_OK;
+    const std::optional<std::string> target = deletionTarget(expanded.name, code);
+    if (target && *target == expanded.name && platform::replaceableInPlace(expanded.name)) {
+      // Deleting and creating would give back this very file, empty: it is
+      // emptied in place instead.
+      status = openUnit(unit, expanded.name, OpenDisposition::Replace, FileForm::Unformatted);
+    } else {
+      if (target) platform::removeFile(*target);
+      status = openUnit(unit, expanded.name, OpenDisposition::New, FileForm::Unformatted);
+    }
   } else {
     if (expanded.code != EXPAND_OK) return expanded.code;
     status = openUnit(unit, expanded.name, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read);
@@ -133,19 +161,10 @@ int openUnformatted(int unit, std::string_view name, int mode, RefusedOpen onRef
 }
 
 int deleteFile(std::string_view name) {
-  std::array<char, kDeleteField> field;
-  field.fill(' ');
-  const int code = expandPath(name, field);
-  std::string target(fieldText(std::string_view(field.data(), field.size())));
-  if (target.find(',') != std::string::npos) {
-    const Expanded again = expandForSearch(target);
-    if (again.code != EXPAND_OK) return again.code;
-    target = again.name;
-  } else if (code != EXPAND_OK && code != EXPAND_UNDEFINED) {
-    return code;
-  }
-  while (!target.empty() && static_cast<unsigned char>(target.back()) <= 0x20) target.pop_back();
-  return platform::removeFile(target) ? EXPAND_OK : EXPAND_NOT_FOUND;
+  int code = EXPAND_OK;
+  const std::optional<std::string> target = deletionTarget(name, code);
+  if (!target) return code;
+  return platform::removeFile(*target) ? EXPAND_OK : EXPAND_NOT_FOUND;
 }
 
 }  // namespace pc::fileio

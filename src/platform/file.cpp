@@ -1,8 +1,10 @@
 #include "platform/file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/platform.h"
@@ -28,6 +30,16 @@ std::string modeString(const FileMode& mode) {
 }
 
 bool existingOnly(FileAccess access) { return access == FileAccess::Read || access == FileAccess::Update; }
+bool emptiesFile(FileAccess access) { return access == FileAccess::Write || access == FileAccess::Create; }
+
+// The files whose cut waits, for the cut at exit. Never destroyed: the exit
+// handler may run after the static destructors.
+std::vector<File*>& filesAwaitingCut() {
+  static auto* files = new std::vector<File*>();
+  return *files;
+}
+
+void cutPendingAtExit() { File::cutAllPending(); }
 
 }  // namespace
 
@@ -58,7 +70,13 @@ File::File(File&& other) noexcept
       bytes_(std::exchange(other.bytes_, {})),
       cursor_(std::exchange(other.cursor_, 0)),
       last_(std::exchange(other.last_, LastTransfer::None)),
-      failed_(std::exchange(other.failed_, false)) {}
+      failed_(std::exchange(other.failed_, false)),
+      cutPending_(std::exchange(other.cutPending_, false)),
+      keptSize_(std::exchange(other.keptSize_, 0)),
+      position_(std::exchange(other.position_, 0)),
+      writtenEnd_(std::exchange(other.writtenEnd_, 0)) {
+  if (cutPending_) std::replace(filesAwaitingCut().begin(), filesAwaitingCut().end(), &other, this);
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -70,6 +88,11 @@ File& File::operator=(File&& other) noexcept {
     cursor_ = std::exchange(other.cursor_, 0);
     last_ = std::exchange(other.last_, LastTransfer::None);
     failed_ = std::exchange(other.failed_, false);
+    cutPending_ = std::exchange(other.cutPending_, false);
+    keptSize_ = std::exchange(other.keptSize_, 0);
+    position_ = std::exchange(other.position_, 0);
+    writtenEnd_ = std::exchange(other.writtenEnd_, 0);
+    if (cutPending_) std::replace(filesAwaitingCut().begin(), filesAwaitingCut().end(), &other, this);
   }
   return *this;
 }
@@ -85,6 +108,33 @@ void File::reset() {
   cursor_ = 0;
   last_ = LastTransfer::None;
   failed_ = false;
+  if (cutPending_) watchCut(false);
+  keptSize_ = 0;
+  position_ = 0;
+  writtenEnd_ = 0;
+}
+
+void File::watchCut(bool watched) {
+  std::vector<File*>& files = filesAwaitingCut();
+  if (watched) {
+    [[maybe_unused]] static const bool registered = std::atexit(cutPendingAtExit) == 0;
+    files.push_back(this);
+  } else {
+    files.erase(std::remove(files.begin(), files.end(), this), files.end());
+  }
+  cutPending_ = watched;
+}
+
+bool File::cutNow() {
+  if (!cutPending_) return true;
+  watchCut(false);
+  if (writtenEnd_ >= keptSize_) return true;
+  return std::fflush(stream_) == 0 && detail::truncateStream(stream_, writtenEnd_);
+}
+
+void File::cutAllPending() {
+  // cutNow takes each file off the list.
+  while (!filesAwaitingCut().empty()) filesAwaitingCut().back()->cutNow();
 }
 
 bool File::open(const std::string& name, const FileMode& mode) {
@@ -97,6 +147,11 @@ bool File::open(const std::string& name, const FileMode& mode) {
   const std::string m = modeString(mode);
   if (existingOnly(mode.access) && mode.kinds != FileKinds::Any) {
     stream_ = detail::openExistingStream(name, m.c_str(), mode.kinds == FileKinds::RegularOnly);
+  } else if (emptiesFile(mode.access) && !mode.buffered) {
+    // Only unbuffered: each write's result then says exactly which bytes
+    // reached the file, so the written end is known after a failure too.
+    stream_ = detail::openOverwritingStream(name, m.c_str(), keptSize_);
+    if (stream_ != nullptr && keptSize_ > 0) watchCut(true);
   } else {
     stream_ = std::fopen(name.c_str(), m.c_str());
   }
@@ -156,6 +211,11 @@ std::size_t File::read(void* data, std::size_t size) {
     cursor_ += n;
     return n;
   }
+  // The old bytes after the written end must read as the end of the file.
+  if (cutPending_ && !cutNow()) {
+    failed_ = true;
+    return 0;
+  }
   switchTo(LastTransfer::Reading);
   const std::size_t got = std::fread(data, 1, size, stream_);
   if (got < size && std::ferror(stream_) != 0) {
@@ -175,12 +235,19 @@ bool File::write(const void* data, std::size_t size) {
   if (size == 0) return true;
   if (fileFaultStrikes(FileOperation::Write, name_)) {
     failed_ = true;
+    cutNow();
     return false;
   }
   switchTo(LastTransfer::Writing);
-  if (std::fwrite(data, 1, size, stream_) != size) {
+  const std::size_t put = std::fwrite(data, 1, size, stream_);
+  if (cutPending_) {
+    position_ += static_cast<std::int64_t>(put);
+    writtenEnd_ = std::max(writtenEnd_, position_);
+  }
+  if (put != size) {
     failed_ = true;
     std::clearerr(stream_);
+    cutNow();  // the file ends where the writing stopped
     return false;
   }
   return true;
@@ -193,8 +260,15 @@ bool File::seek(std::int64_t offset) {
     cursor_ = static_cast<std::size_t>(offset);
     return true;
   }
+  // Bytes skipped past the written end must read as zeros, not old bytes.
+  if (cutPending_ && offset > writtenEnd_ && !cutNow()) return false;
   last_ = LastTransfer::None;
-  return detail::seekStream(stream_, offset);
+  if (!detail::seekStream(stream_, offset)) {
+    cutNow();  // the position is no longer known
+    return false;
+  }
+  position_ = offset;
+  return true;
 }
 
 bool File::seekEnd() {
@@ -203,6 +277,7 @@ bool File::seekEnd() {
     cursor_ = bytes_.size();
     return true;
   }
+  if (cutPending_ && !cutNow()) return false;
   last_ = LastTransfer::None;
   return std::fseek(stream_, 0, SEEK_END) == 0;
 }
@@ -210,6 +285,8 @@ bool File::seekEnd() {
 std::optional<std::int64_t> File::size() {
   if (memory_) return static_cast<std::int64_t>(bytes_.size());
   if (stream_ == nullptr) return std::nullopt;
+  // The size the emptied file would have; only unbuffered files wait.
+  if (cutPending_) return writtenEnd_;
   // Buffered bytes count as written.
   std::fflush(stream_);
   return detail::streamSize(stream_);
@@ -217,6 +294,7 @@ std::optional<std::int64_t> File::size() {
 
 bool File::truncate(std::int64_t size) {
   if (stream_ == nullptr || size < 0 || std::fflush(stream_) != 0) return false;
+  if (cutPending_ && !cutNow()) return false;
   return detail::truncateStream(stream_, size);
 }
 
@@ -239,6 +317,7 @@ bool File::close() {
   if (!isOpen()) return false;
   bool ok = true;
   if (stream_ != nullptr) {
+    if (!cutNow()) ok = false;
     if (std::ferror(stream_) != 0) ok = false;
     // The stream is gone after fclose whatever it reports.
     if (std::fclose(stream_) != 0) ok = false;

@@ -102,11 +102,20 @@ class File {
   // Closes the file. False when the close failed, or when it was not open.
   bool close();
 
+  // Cuts every file still waiting for its cut (see below) to what was
+  // written to it. Run at exit, so that a run ending anywhere leaves each
+  // of its outputs as long as what it wrote, as an emptied file would be.
+  static void cutAllPending();
+
  private:
   enum class LastTransfer { None, Reading, Writing };
   // An update stream must be positioned between a read and a write.
   void switchTo(LastTransfer next);
   void reset();
+  // Cuts the old bytes after the written end now and stops waiting; false
+  // when the cut failed.
+  bool cutNow();
+  void watchCut(bool watched);
 
   std::string name_;
   std::FILE* stream_ = nullptr;
@@ -116,6 +125,18 @@ class File {
   std::size_t cursor_ = 0;
   LastTransfer last_ = LastTransfer::None;
   bool failed_ = false;
+  // An unbuffered file opened for writing over an existing one is not
+  // emptied at the open: its bytes are overwritten where they lie, and what
+  // lies after the written end is cut when the file closes. Emptying a file
+  // frees its blocks and writing allocates them again; on a file system
+  // that discards freed blocks, the open then waits for the device, which
+  // costs more than writing the file. While the cut waits, the bytes written
+  // are exactly those of the emptied file: any read, cut or seek past the
+  // written end cuts first, and the size is the written end.
+  bool cutPending_ = false;
+  std::int64_t keptSize_ = 0;    // the old file's size
+  std::int64_t position_ = 0;    // where the next write lands
+  std::int64_t writtenEnd_ = 0;  // the end of the bytes written
 };
 
 }  // namespace pc::platform

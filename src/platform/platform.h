@@ -40,6 +40,12 @@ std::optional<std::int64_t> modificationTime(const std::string& name);
 int makeDirectory(const std::string& name);
 // Removes one file; true on success.
 bool removeFile(const std::string& name);
+// True when removing `name` and creating it again would give a file that
+// differs from this one in its bytes only: a regular file with one link,
+// owned by this process's user and group, writable, with exactly the
+// permissions a new file gets. Written over in place, such a file spares
+// the system freeing and allocating its blocks again.
+bool replaceableInPlace(const std::string& name);
 
 // Names (not paths) of the entries of a directory, in an unspecified order;
 // empty when the directory cannot be read.

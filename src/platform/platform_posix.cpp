@@ -79,6 +79,16 @@ int makeDirectory(const std::string& name) {
 
 bool removeFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
+bool replaceableInPlace(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+  if (st.st_uid != ::geteuid() || st.st_gid != ::getegid() || (st.st_mode & S_IWUSR) == 0) return false;
+  // The mask can only be read by setting it; it is set back at once.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return (st.st_mode & 07777) == (0666 & ~mask);
+}
+
 std::vector<std::string> listDirectory(const std::string& directory) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
@@ -141,6 +151,20 @@ void* allocateLarge(std::size_t bytes) {
 }
 
 void releaseLarge(void* block) { std::free(block); }
+
+std::FILE* detail::openOverwritingStream(const std::string& name, const char* mode, std::int64_t& kept) {
+  kept = 0;
+  if (name.empty() || mode == nullptr || mode[0] != 'w') return nullptr;
+  const bool update = std::string_view(mode).find('+') != std::string_view::npos;
+  // fopen's flags for "w" and "w+", without O_TRUNC.
+  const int fd = ::open(name.c_str(), (update ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) kept = static_cast<std::int64_t>(st.st_size);
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) ::close(fd);
+  return file;
+}
 
 std::FILE* detail::openExistingStream(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;

@@ -153,6 +153,10 @@ int makeDirectory(const std::string& name) {
   }
 }
 
+// A file made anew differs from the old one in more than its bytes here
+// (creation time, short name, security descriptor): it is always made anew.
+bool replaceableInPlace(const std::string&) { return false; }
+
 bool removeFile(const std::string& name) {
   const std::wstring wide = widen(name);
   return !wide.empty() && ::DeleteFileW(wide.c_str()) != 0;
@@ -272,6 +276,13 @@ ExclusiveCreation refusedCreation(std::uint32_t error, std::uint32_t attributes,
 }
 
 }  // namespace win32
+
+// Emptying a file on open costs little here: the file is emptied as fopen
+// does, and there is never anything to keep.
+std::FILE* detail::openOverwritingStream(const std::string& name, const char* mode, std::int64_t& kept) {
+  kept = 0;
+  return std::fopen(name.c_str(), mode);
+}
 
 std::FILE* detail::openExistingStream(const std::string& name, const char* mode, bool regularOnly) {
   if (name.empty() || mode == nullptr || mode[0] != 'r') return nullptr;

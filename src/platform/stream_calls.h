@@ -19,6 +19,12 @@ namespace pc::platform::detail {
 // refused file is reported like one that cannot be opened: nullptr.
 std::FILE* openExistingStream(const std::string& name, const char* mode, bool regularOnly);
 
+// Opens `name` for writing with the standard I/O `mode` ("wb", "w+b" ...)
+// as fopen does, except that an existing regular file is not emptied:
+// `kept` is its size, 0 when there is nothing to keep (the file is new, or
+// is no regular file, or the system empties it on open).
+std::FILE* openOverwritingStream(const std::string& name, const char* mode, std::int64_t& kept);
+
 bool seekStream(std::FILE* stream, std::int64_t offset);
 std::optional<std::int64_t> streamSize(std::FILE* stream);
 bool truncateStream(std::FILE* stream, std::int64_t size);

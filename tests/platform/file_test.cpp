@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_faults.h"
@@ -54,6 +56,88 @@ TEST(File, WritesSeeksReadsAndCutsExactBytes) {
   EXPECT_FALSE(f.isOpen());
   EXPECT_FALSE(f.close());  // nothing left to close
   EXPECT_EQ(readFile(dir.file("data")), "abcdX!");
+}
+
+// Files opened to be emptied are written over in place and cut at the end;
+// whatever a writer does, the file must end as an emptied file would.
+TEST(File, WritingOverAnOldFileLeavesOnlyTheNewBytes) {
+  const std::string old(5000, 'o');
+  struct Case {
+    const char* what;
+    void (*act)(File&);
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"nothing written", [](File&) {}, ""},
+      {"shorter, header patched",
+       [](File& f) {
+         f.write("abcdef", 6);
+         EXPECT_EQ(f.size(), 6);  // the new length, not the old one
+         f.seek(0);
+         f.write("X", 1);
+       },
+       "Xbcdef"},
+      {"a gap past the written end reads as zeros",
+       [](File& f) {
+         f.write("ab", 2);
+         f.seek(5);
+         f.write("Z", 1);
+       },
+       std::string("ab\0\0\0Z", 6)},
+      {"read back to the written end only",
+       [](File& f) {
+         f.write("abc", 3);
+         f.seek(0);
+         EXPECT_EQ(readAll(f), "abc");
+         f.write("d", 1);
+       },
+       "abcd"},
+      {"the end seeks to the written end",
+       [](File& f) {
+         f.write("ab", 2);
+         f.seekEnd();
+         f.write("c", 1);
+       },
+       "abc"},
+      {"longer than the old file", [](File& f) { f.write(std::string(6000, 'n').data(), 6000); }, std::string(6000, 'n')},
+      {"a failed write ends the file where writing stopped",
+       [](File& f) {
+         ScopedFileFaults faults({{FileOperation::Write, "", 1, -1}});
+         EXPECT_TRUE(f.write("ab", 2));
+         EXPECT_FALSE(f.write("cd", 2));
+       },
+       "ab"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("out"), old);
+    FileMode m = mode("w+b");
+    m.buffered = false;
+    File f;
+    ASSERT_TRUE(f.open(dir.file("out"), m)) << c.what;
+    c.act(f);
+    File moved(std::move(f));  // the cut goes with the file
+    EXPECT_TRUE(moved.close()) << c.what;
+    EXPECT_EQ(readFile(dir.file("out")), c.expected) << c.what;
+  }
+}
+
+TEST(FileDeathTest, ARunEndingWithoutClosingStillCutsItsOutputs) {
+  TempDir dir;
+  writeFile(dir.file("out"), std::string(5000, 'o'));
+  EXPECT_EXIT(
+      {
+        FileMode m = mode("wb");
+        m.buffered = false;
+        File f;
+        if (f.open(dir.file("out"), m) && f.write("new", 3)) {
+          File kept(std::move(f));
+          std::exit(0);
+        }
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(readFile(dir.file("out")), "new");
 }
 
 TEST(File, TextFilesHoldThePlatformLineEnds) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "support/platform_conventions.h"
+#include "support/system_fixtures.h"
 #include "support/test_support.h"
 
 namespace pc::platform {
@@ -34,6 +35,33 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
   EXPECT_TRUE(removeFile(dir.file("f")));
   EXPECT_FALSE(removeFile(dir.file("f")));
   EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"sub"});
+}
+
+// Only a file that a delete and a fresh create would give back unchanged
+// but for its bytes may be written over in place.
+TEST(Platform, FilesReplaceableInPlace) {
+  TempDir dir;
+  EXPECT_FALSE(replaceableInPlace(dir.file("missing")));
+  EXPECT_FALSE(replaceableInPlace(dir.path()));
+  if (const char* why = unsupported(SystemService::fileLinks)) {
+    writeFile(dir.file("f"), "x");
+    EXPECT_FALSE(replaceableInPlace(dir.file("f"))) << why;
+    return;
+  }
+  const int fresh = newFilePermissionBits();
+  const auto made = [&](const std::string& name, int bits) {
+    writeFile(dir.file(name), "x");
+    EXPECT_TRUE(setPermissionBits(dir.file(name), bits));
+    return dir.file(name);
+  };
+  EXPECT_TRUE(replaceableInPlace(made("plain", fresh)));
+  EXPECT_FALSE(replaceableInPlace(made("other-bits", fresh ^ 0040)));
+  EXPECT_FALSE(replaceableInPlace(made("not-writable", fresh & ~0200)));
+  const std::string linked = made("linked", fresh);
+  ASSERT_TRUE(makeHardLink(linked, dir.file("second-name")));
+  EXPECT_FALSE(replaceableInPlace(linked));
+  ASSERT_TRUE(makeSymbolicLink(made("target", fresh), dir.file("symlink")));
+  EXPECT_FALSE(replaceableInPlace(dir.file("symlink")));
 }
 
 TEST(Platform, LocalTimeOfAKnownSecond) {

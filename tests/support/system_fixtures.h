@@ -15,6 +15,7 @@ enum class SystemService {
   fullDevice,           // a device on which every write fails for lack of space
   ownerPermissionBits,  // files readable and writable by their owner only
   memoryLimit,          // a child whose allocations fail above a limit
+  fileLinks,            // hard and symbolic links, and permission bits
 };
 
 // Why the system the tests run on cannot provide `service`; nullptr when it can.
@@ -23,6 +24,14 @@ const char* unsupported(SystemService service);
 // Makes a FIFO at `path`; false when that fails (and always where the system
 // has none).
 bool makeFifo(const std::string& path);
+
+// SystemService::fileLinks: a second name for `existing`, a symbolic link
+// to `target`, and the permission bits of a file (set, and those a file made
+// now gets). False, or -1, where the system has none.
+bool makeHardLink(const std::string& existing, const std::string& link);
+bool makeSymbolicLink(const std::string& target, const std::string& link);
+bool setPermissionBits(const std::string& path, int bits);
+int newFilePermissionBits();
 
 // The name of the device of SystemService::fullDevice.
 std::string fullDevice();

@@ -19,6 +19,22 @@ const char* unsupported(SystemService service) {
 
 bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
+bool makeHardLink(const std::string& existing, const std::string& link) {
+  return ::link(existing.c_str(), link.c_str()) == 0;
+}
+
+bool makeSymbolicLink(const std::string& target, const std::string& link) {
+  return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool setPermissionBits(const std::string& path, int bits) { return ::chmod(path.c_str(), static_cast<mode_t>(bits)) == 0; }
+
+int newFilePermissionBits() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<int>(0666 & ~mask);
+}
+
 std::string fullDevice() { return "/dev/full"; }
 
 // Bounded only by the space for arguments and environment together.

@@ -27,6 +27,8 @@ const char* unsupported(SystemService service) {
       return "Windows has no device that refuses every write for lack of space";
     case SystemService::ownerPermissionBits:
       return "Windows files carry access lists, not owner permission bits";
+    case SystemService::fileLinks:
+      return "Windows files carry access lists, not permission bits, and links need privileges";
     case SystemService::memoryLimit:
       // Windows enforces the memory limit of a job object; Wine accepts the
       // limit and ignores it.
@@ -36,6 +38,10 @@ const char* unsupported(SystemService service) {
 }
 
 bool makeFifo(const std::string&) { return false; }
+bool makeHardLink(const std::string&, const std::string&) { return false; }
+bool makeSymbolicLink(const std::string&, const std::string&) { return false; }
+bool setPermissionBits(const std::string&, int) { return false; }
+int newFilePermissionBits() { return -1; }
 
 std::string fullDevice() { return {}; }
 
