@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 
@@ -52,16 +53,33 @@ TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   auto size = [](const std::string& path) {
     return fileExists(path) ? static_cast<long>(readFile(path).size()) : -1L;
   };
+  // Each output the mode writes must also come out the same over an older,
+  // larger file of that name.
+  const std::string older(3000, '\x5a');
   for (const auto& c : cases) {
     WorkZone wz;
+    WorkZone over;
+    const std::vector<std::string> names = {wz.tmpFile("contour.bin"), wz.zoneFile("poches.res"),
+                                            wz.tmpFile("wlevel.tmp")};
+    const std::vector<std::string> overNames = {over.tmpFile("contour.bin"), over.zoneFile("poches.res"),
+                                                over.tmpFile("wlevel.tmp")};
+    const std::vector<long> sizes = {c.contourBin, c.pochesRes, c.wlevel};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (sizes[k] >= 0) writeFile(overNames[k], older);
+    }
     wz.writeContours(squares({{0, 0, 10, 10}}));
+    over.writeContours(squares({{0, 0, 10, 10}}));
     const RunResult r = wz.run(c.args);
     const std::string label = c.args.empty() ? "(none)" : "'" + c.args[0] + "'";
     EXPECT_EQ(r.exitStatus, 0) << label;
     EXPECT_EQ(r.out.rfind(expectedBanner(), 0), 0u) << label;  // a run, not an answer
-    EXPECT_EQ(size(wz.tmpFile("contour.bin")), c.contourBin) << label;
-    EXPECT_EQ(size(wz.zoneFile("poches.res")), c.pochesRes) << label;
-    EXPECT_EQ(size(wz.tmpFile("wlevel.tmp")), c.wlevel) << label;
+    EXPECT_EQ(over.run(c.args).exitStatus, 0) << label;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      EXPECT_EQ(size(names[k]), sizes[k]) << label << " " << names[k];
+      if (sizes[k] >= 0) {
+        EXPECT_EQ(readFile(overNames[k]), readFile(names[k])) << label << " over " << names[k];
+      }
+    }
   }
 }
 
