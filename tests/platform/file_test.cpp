@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,21 +124,24 @@ TEST(File, WritingOverAnOldFileLeavesOnlyTheNewBytes) {
 }
 
 TEST(FileDeathTest, ARunEndingWithoutClosingStillCutsItsOutputs) {
-  TempDir dir;
-  writeFile(dir.file("out"), std::string(5000, 'o'));
+  // A name both processes share: where the death test's child is a fresh
+  // process, its temporary directories are its own.
+  const std::string out = (std::filesystem::temp_directory_path() / "pc_file_cut_at_exit.bin").string();
+  writeFile(out, std::string(5000, 'o'));
   EXPECT_EXIT(
       {
         FileMode m = mode("wb");
         m.buffered = false;
         File f;
-        if (f.open(dir.file("out"), m) && f.write("new", 3)) {
+        if (f.open(out, m) && f.write("new", 3)) {
           File kept(std::move(f));
           std::exit(0);
         }
         std::exit(1);
       },
       testing::ExitedWithCode(0), "");
-  EXPECT_EQ(readFile(dir.file("out")), "new");
+  EXPECT_EQ(readFile(out), "new");
+  std::filesystem::remove(out);
 }
 
 TEST(File, TextFilesHoldThePlatformLineEnds) {
