@@ -75,7 +75,7 @@ File::File(File&& other) noexcept
       keptSize_(std::exchange(other.keptSize_, 0)),
       position_(std::exchange(other.position_, 0)),
       writtenEnd_(std::exchange(other.writtenEnd_, 0)) {
-  if (cutPending_) std::replace(filesAwaitingCut().begin(), filesAwaitingCut().end(), &other, this);
+  takeOverCut(other);
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -92,7 +92,7 @@ File& File::operator=(File&& other) noexcept {
     keptSize_ = std::exchange(other.keptSize_, 0);
     position_ = std::exchange(other.position_, 0);
     writtenEnd_ = std::exchange(other.writtenEnd_, 0);
-    if (cutPending_) std::replace(filesAwaitingCut().begin(), filesAwaitingCut().end(), &other, this);
+    takeOverCut(other);
   }
   return *this;
 }
@@ -112,6 +112,10 @@ void File::reset() {
   keptSize_ = 0;
   position_ = 0;
   writtenEnd_ = 0;
+}
+
+void File::takeOverCut(File& from) {
+  if (cutPending_) std::replace(filesAwaitingCut().begin(), filesAwaitingCut().end(), &from, this);
 }
 
 void File::watchCut(bool watched) {

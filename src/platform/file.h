@@ -116,6 +116,8 @@ class File {
   // when the cut failed.
   bool cutNow();
   void watchCut(bool watched);
+  // After a move from `from`: the exit's cut list names this file instead.
+  void takeOverCut(File& from);
 
   std::string name_;
   std::FILE* stream_ = nullptr;

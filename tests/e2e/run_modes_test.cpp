@@ -59,10 +59,12 @@ TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   for (const auto& c : cases) {
     WorkZone wz;
     WorkZone over;
-    const std::vector<std::string> names = {wz.tmpFile("contour.bin"), wz.zoneFile("poches.res"),
-                                            wz.tmpFile("wlevel.tmp")};
-    const std::vector<std::string> overNames = {over.tmpFile("contour.bin"), over.zoneFile("poches.res"),
-                                                over.tmpFile("wlevel.tmp")};
+    const auto outputs = [](WorkZone& zone) {
+      return std::vector<std::string>{zone.tmpFile("contour.bin"), zone.zoneFile("poches.res"),
+                                      zone.tmpFile("wlevel.tmp")};
+    };
+    const std::vector<std::string> names = outputs(wz);
+    const std::vector<std::string> overNames = outputs(over);
     const std::vector<long> sizes = {c.contourBin, c.pochesRes, c.wlevel};
     for (std::size_t k = 0; k < names.size(); ++k) {
       if (sizes[k] >= 0) writeFile(overNames[k], older);
