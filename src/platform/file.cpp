@@ -229,9 +229,60 @@ std::size_t File::read(void* data, std::size_t size) {
   return got;
 }
 
+std::size_t File::readLine(char* out, std::size_t max, bool& lineFeed) {
+  lineFeed = false;
+  if (!isOpen() || max == 0) return 0;
+  if (fileFaultStrikes(FileOperation::Read, name_)) {
+    failed_ = true;
+    return 0;
+  }
+  if (memory_) {
+    const std::size_t left = bytes_.size() - cursor_;
+    if (left == 0) return 0;
+    const unsigned char* from = bytes_.data() + cursor_;
+    const void* feed = std::memchr(from, '\n', std::min(left, max));
+    const std::size_t n = feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - from)
+                                          : std::min(left, max);
+    std::memcpy(out, from, n);
+    lineFeed = feed != nullptr;
+    cursor_ += n + (lineFeed ? 1 : 0);
+    return n;
+  }
+  if (cutPending_ && !cutNow()) {
+    failed_ = true;
+    return 0;
+  }
+  switchTo(LastTransfer::Reading);
+  int last = 0;
+  const std::size_t n = detail::readStreamLine(stream_, out, max, last);
+  lineFeed = last == '\n';
+  if (last == EOF && std::ferror(stream_) != 0) {
+    failed_ = true;
+    std::clearerr(stream_);
+  }
+  return n;
+}
+
+// read(&c, 1) without fread's general path: line readers take their files
+// a byte at a time, and a tool parameter file is tens of kilobytes.
 int File::readByte() {
-  unsigned char c = 0;
-  return read(&c, 1) == 1 ? c : -1;
+  if (!isOpen()) return -1;
+  if (fileFaultStrikes(FileOperation::Read, name_)) {
+    failed_ = true;
+    return -1;
+  }
+  if (memory_) return cursor_ < bytes_.size() ? bytes_[cursor_++] : -1;
+  if (cutPending_ && !cutNow()) {
+    failed_ = true;
+    return -1;
+  }
+  switchTo(LastTransfer::Reading);
+  const int c = detail::readStreamByte(stream_);
+  if (c == EOF && std::ferror(stream_) != 0) {
+    failed_ = true;
+    std::clearerr(stream_);
+  }
+  return c == EOF ? -1 : c;
 }
 
 bool File::write(const void* data, std::size_t size) {

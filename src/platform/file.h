@@ -82,6 +82,11 @@ class File {
   std::size_t read(void* data, std::size_t size);
   // The next byte, or -1 at the end of the file or after a failure.
   int readByte();
+  // readByte() into `out` until a line feed (read, not stored), the end of
+  // the file or a failure, or until `max` bytes are stored (the byte after
+  // them not read). Returns how many were stored; `lineFeed` tells whether
+  // a line feed ended them.
+  std::size_t readLine(char* out, std::size_t max, bool& lineFeed);
   // True when every byte was handed to the system.
   bool write(const void* data, std::size_t size);
   // Moves to `offset` bytes from the start (any 64-bit offset).

@@ -14,20 +14,20 @@ std::vector<ArmedFault>& armed() {
   return faults;
 }
 
+}  // namespace
+
 // Read on every File operation: the vector itself is only looked at when a
 // test armed something.
-bool anyArmed = false;
-
-}  // namespace
+bool detail::faultsArmed = false;
 
 void injectFileFault(const FileFault& fault) {
   armed().push_back({fault, 0});
-  anyArmed = true;
+  detail::faultsArmed = true;
 }
 
 void clearFileFaults() {
   armed().clear();
-  anyArmed = false;
+  detail::faultsArmed = false;
 }
 
 std::vector<int> fileFaultCalls() {
@@ -36,8 +36,7 @@ std::vector<int> fileFaultCalls() {
   return calls;
 }
 
-bool fileFaultStrikes(FileOperation operation, const std::string& name) {
-  if (!anyArmed) return false;
+bool detail::armedFaultStrikes(FileOperation operation, const std::string& name) {
   for (ArmedFault& a : armed()) {
     const FileFault& f = a.fault;
     if (f.operation != operation) continue;

@@ -42,7 +42,16 @@ class ScopedFileFaults {
   ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
 };
 
+namespace detail {
+// Set while any fault is armed; read inline so that a byte-at-a-time reader
+// pays one test of it and no call.
+extern bool faultsArmed;
+bool armedFaultStrikes(FileOperation operation, const std::string& name);
+}  // namespace detail
+
 // Asked by File: true when the call is to fail.
-bool fileFaultStrikes(FileOperation operation, const std::string& name);
+inline bool fileFaultStrikes(FileOperation operation, const std::string& name) {
+  return detail::faultsArmed && detail::armedFaultStrikes(operation, name);
+}
 
 }  // namespace pc::platform

@@ -26,6 +26,12 @@ std::FILE* openExistingStream(const std::string& name, const char* mode, bool re
 std::FILE* openOverwritingStream(const std::string& name, const char* mode, std::int64_t& kept);
 
 bool seekStream(std::FILE* stream, std::int64_t offset);
+// getc without the stream's lock where the system has one (a File's stream
+// is never shared between threads): the next byte, or EOF.
+int readStreamByte(std::FILE* stream);
+// readStreamByte into `out` until '\n' (not stored; `last` = '\n'), EOF
+// (`last` = EOF) or `max` bytes stored (`last` = 0); returns the count.
+std::size_t readStreamLine(std::FILE* stream, char* out, std::size_t max, int& last);
 std::optional<std::int64_t> streamSize(std::FILE* stream);
 bool truncateStream(std::FILE* stream, std::int64_t size);
 // Creates `name` only when it does not exist, owner-only where the system

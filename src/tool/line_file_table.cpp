@@ -90,32 +90,27 @@ void lineFileClose(int handle, int& status) {
 }
 
 void lineFileReadLine(int handle, std::span<char> buffer, int& status) {
-  std::fill(buffer.begin(), buffer.end(), ' ');
   platform::File* f = fileOf(handle);
   if (f == nullptr) {
+    std::fill(buffer.begin(), buffer.end(), ' ');
     status = kLineIoError;
     return;
   }
-  std::array<char, kLineWorkArea> work{};
-  std::size_t count = 0;
+  // Only the first `count` bytes of the work area are ever read.
+  std::array<char, kLineWorkArea> work;
   bool lineFeed = false;
+  std::size_t count = f->readLine(work.data(), kMaxLineBytes, lineFeed);
   status = kLineOk;
-  while (count < kMaxLineBytes) {
-    const int c = f->readByte();
-    if (c < 0) {
-      if (f->failed()) status = kLineIoError;
-      else status = count == 0 ? kLineEnd : kLinePartial;
-      break;
-    }
-    if (c == '\n') {
-      lineFeed = true;
-      break;
-    }
-    work[count++] = static_cast<char>(c);
+  if (!lineFeed && count < kMaxLineBytes) {
+    if (f->failed()) status = kLineIoError;
+    else status = count == 0 ? kLineEnd : kLinePartial;
   }
   if (status == kLineOk && !lineFeed) status = kLineTooLong;
   while (count > 0 && work[count - 1] == '\r') --count;
-  std::copy_n(work.data(), std::min(count, buffer.size()), buffer.data());
+  // The line, blank-padded to the caller's width.
+  const std::size_t kept = std::min(count, buffer.size());
+  std::copy_n(work.data(), kept, buffer.data());
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(kept), buffer.end(), ' ');
 }
 
 }  // namespace pc

@@ -93,6 +93,16 @@ TEST(File, WritingOverAnOldFileLeavesOnlyTheNewBytes) {
          f.write("d", 1);
        },
        "abcd"},
+      {"a line read back stops at the written end",
+       [](File& f) {
+         f.write("ab", 2);
+         f.seek(0);
+         char line[8];
+         bool lineFeed = true;
+         EXPECT_EQ(std::string(line, f.readLine(line, sizeof line, lineFeed)), "ab");
+         EXPECT_FALSE(lineFeed);
+       },
+       "ab"},
       {"the end seeks to the written end",
        [](File& f) {
          f.write("ab", 2);
@@ -193,6 +203,41 @@ TEST(File, MemoryFilesAreReadOnlyAndMoveWithTheirOwner) {
   EXPECT_EQ(readAll(moved), "em");
   EXPECT_EQ(moved.readByte(), -1);
   EXPECT_FALSE(moved.failed());  // the end is no failure
+}
+
+// Lines come out the same from a disk file and from a memory file, cut at
+// the given size without reading past it, and interleave with readByte.
+TEST(File, LinesStopAtALineFeedTheSizeOrTheEnd) {
+  const std::string bytes = "ab\ncdef\n\nxyz\ngh";
+  TempDir dir;
+  writeFile(dir.file("lines"), bytes);
+  const std::vector<unsigned char> memory(bytes.begin(), bytes.end());
+  for (const bool onDisk : {true, false}) {
+    File f;
+    ASSERT_TRUE(onDisk ? f.open(dir.file("lines"), mode("rb")) : f.openMemory("lines", memory));
+    std::vector<std::string> pieces;
+    char line[3];
+    for (int i = 0; i < 8; ++i) {
+      bool lineFeed = false;
+      const std::size_t n = f.readLine(line, sizeof line, lineFeed);
+      pieces.push_back(std::string(line, n) + (lineFeed ? "|" : "."));
+      if (i == 3) pieces.push_back(std::string(1, static_cast<char>(f.readByte())));
+    }
+    EXPECT_EQ(pieces, (std::vector<std::string>{"ab|", "cde.", "f|", "|", "x", "yz|", "gh.", ".", "."}))
+        << (onDisk ? "disk" : "memory");
+    EXPECT_FALSE(f.failed());
+  }
+  // A failed read stores nothing and is told by failed(); the next works.
+  ScopedFileFaults faults({{FileOperation::Read, "lines", 0, 1}});
+  File f;
+  ASSERT_TRUE(f.open(dir.file("lines"), mode("rb")));
+  char line[8];
+  bool lineFeed = true;
+  EXPECT_EQ(f.readLine(line, sizeof line, lineFeed), 0u);
+  EXPECT_FALSE(lineFeed);
+  EXPECT_TRUE(f.failed());
+  EXPECT_EQ(std::string(line, f.readLine(line, sizeof line, lineFeed)), "ab");
+  EXPECT_TRUE(lineFeed);
 }
 
 TEST(File, FaultsStrikeByOperationNameAndCount) {
