@@ -7,7 +7,8 @@
 //           and levels counted, x/y/z decoded into arrays allocated as the
 //           program allocates its own (large blocks, huge pages), in this
 //           process and as a static program of its own (bench_decode);
-//   C F w R the executable in each output mode (wall time, peak memory);
+//   C F w R the executable in each output mode (wall time, peak memory),
+//           with the example zone's tool parameter file beside the part;
 //   start   a statically linked program that does nothing (bench_nothing).
 // and prints every run's ratio to the raw and to the decode floors, then how
 // the cost grows along the points series and the plates series.
@@ -144,10 +145,17 @@ void printScaling(const std::vector<Input>& inputs, const std::vector<Result>& r
   }
 }
 
+// Every toolpath of the suite comes with its tool parameter file, so every
+// run's temporary directory holds the example zone's one beside the part.
+void addToolParameters(const fs::path& dir) {
+  fs::copy_file(PC_BENCH_TOOL_PARAMETERS, dir / "outil.par", fs::copy_options::overwrite_existing);
+}
+
 Input realPart(const fs::path& root, const fs::path& source) {
   const fs::path dir = root / source.filename();
   fs::create_directories(dir);
   fs::copy_file(source, dir / "trxcon.inf", fs::copy_options::overwrite_existing);
+  addToolParameters(dir);
   return {source.filename().string(), dir.string(), "", 0.0};
 }
 
@@ -199,6 +207,7 @@ int main(int argc, char** argv) {
     const fs::path dir = root / ("synthetic-" + std::to_string(&s - shapes.data()));
     fs::create_directories(dir);
     if (!pc::synthetic::writeSyntheticPart(s.shape, (dir / "trxcon.inf").string())) return 1;
+    addToolParameters(dir);
     inputs.push_back({s.name, dir.string(), s.series, s.size});
   }
 
