@@ -98,7 +98,7 @@ int makeDirectories(const std::string& name) {
 }
 
 bool isExistingFile(const std::string& name) {
-  return !name.empty() && platform::pathExists(name) && !platform::isDirectory(name);
+  return platform::pathKind(name) == platform::PathKind::Other;
 }
 
 bool isExistingDirectory(const std::string& name) { return !name.empty() && platform::isDirectory(name); }

@@ -4,6 +4,7 @@
 #include "env/reference_scanner.h"
 #include "env/separators.h"
 #include "env/work_zone.h"
+#include "platform/platform.h"
 
 namespace pc {
 
@@ -66,7 +67,7 @@ int expandSearchForm(std::string_view name, std::string& result) {
   if (directories.empty()) directories.emplace_back();
   for (const std::string& directory : directories) {
     std::string path = candidate(directory, file);
-    if (isExistingFile(path) || isExistingDirectory(path)) {
+    if (platform::pathExists(path)) {  // a file or a directory
       result = std::move(path);
       return EXPAND_OK;
     }

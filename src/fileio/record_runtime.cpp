@@ -28,9 +28,10 @@ int openUnit(int unit, const std::string& name, OpenDisposition disposition, Fil
     const int closed = closeUnit(unit);
     if (closed != kIoOk) return closed;
   }
-  if (platform::isDirectory(path)) return kIoErrorOpen;
+  const platform::PathKind kind = platform::pathKind(path);
+  if (kind == platform::PathKind::Directory) return kIoErrorOpen;
 
-  const bool exists = platform::pathExists(path);
+  const bool exists = kind != platform::PathKind::Missing;
   if (disposition == OpenDisposition::Old && !exists) return kIoErrorOpen;
   if (disposition == OpenDisposition::New && exists) return kIoErrorOpen;
 
@@ -86,7 +87,7 @@ std::int64_t unitFileSize(int unit) {
 
 bool namedFileExists(const std::string& name) {
   const std::string path = trimTrailingBlanks(name);
-  return platform::pathExists(path) && !platform::isDirectory(path);
+  return platform::pathKind(path) == platform::PathKind::Other;
 }
 
 int rewindUnit(int unit) {

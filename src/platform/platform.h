@@ -32,6 +32,9 @@ void sleepMilliseconds(unsigned milliseconds);
 bool pathExists(const std::string& name);
 bool isRegularFile(const std::string& name);
 bool isDirectory(const std::string& name);
+// What a name is, from one look at it: the tests above each look anew.
+enum class PathKind { Missing, Directory, Other };
+PathKind pathKind(const std::string& name);
 // Modification time in seconds since the epoch; nullopt when absent.
 std::optional<std::int64_t> modificationTime(const std::string& name);
 

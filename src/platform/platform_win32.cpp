@@ -130,6 +130,12 @@ bool isDirectory(const std::string& name) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+PathKind pathKind(const std::string& name) {
+  const DWORD a = attributesOf(name);
+  if (a == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  return (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Directory : PathKind::Other;
+}
+
 std::optional<std::int64_t> modificationTime(const std::string& name) {
   const std::wstring wide = widen(name);
   WIN32_FILE_ATTRIBUTE_DATA data{};

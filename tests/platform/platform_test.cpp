@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "support/platform_conventions.h"
 #include "support/system_fixtures.h"
@@ -28,6 +30,13 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
   EXPECT_FALSE(isDirectory(dir.file("f")));
   EXPECT_EQ(createDirectory(dir.file("sub")), DirectoryCreation::created);
   EXPECT_EQ(createDirectory(dir.file("sub")), DirectoryCreation::alreadyExists);
+  // One look tells a file (of any kind but a directory) from a directory.
+  const std::pair<std::string, PathKind> kinds[] = {{dir.file("f"), PathKind::Other},
+                                                    {dir.file("sub"), PathKind::Directory},
+                                                    {dir.file("missing"), PathKind::Missing},
+                                                    {dir.file("f/x"), PathKind::Missing},
+                                                    {"", PathKind::Missing}};
+  for (const auto& [name, kind] : kinds) EXPECT_EQ(pathKind(name), kind) << name;
   EXPECT_EQ(makeDirectory(dir.file("sub")), 1);  // an existing directory is benign
   for (const std::string& bad : {std::string(), dir.file("no/parent"), dir.file("f/x")}) {
     EXPECT_EQ(createDirectory(bad), DirectoryCreation::failed) << bad;
