@@ -253,10 +253,11 @@ std::size_t File::readLine(char* out, std::size_t max, bool& lineFeed) {
     return 0;
   }
   switchTo(LastTransfer::Reading);
-  int last = 0;
-  const std::size_t n = detail::readStreamLine(stream_, out, max, last);
-  lineFeed = last == '\n';
-  if (last == EOF && std::ferror(stream_) != 0) {
+  std::size_t n = 0;
+  int c = 0;
+  while (n < max && (c = detail::readStreamByte(stream_)) != EOF && c != '\n') out[n++] = static_cast<char>(c);
+  lineFeed = c == '\n';
+  if (c == EOF && std::ferror(stream_) != 0) {
     failed_ = true;
     std::clearerr(stream_);
   }

@@ -198,22 +198,6 @@ VersionResource readVersionResource(const std::string&, const std::vector<std::s
 
 namespace detail {
 
-int readStreamByte(std::FILE* stream) { return getc_unlocked(stream); }
-
-std::size_t readStreamLine(std::FILE* stream, char* out, std::size_t max, int& last) {
-  std::size_t n = 0;
-  last = 0;
-  while (n < max) {
-    const int c = getc_unlocked(stream);
-    if (c == EOF || c == '\n') {
-      last = c;
-      break;
-    }
-    out[n++] = static_cast<char>(c);
-  }
-  return n;
-}
-
 bool seekStream(std::FILE* stream, std::int64_t offset) {
   return ::fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
 }

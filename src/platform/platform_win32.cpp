@@ -368,22 +368,6 @@ VersionResource readVersionResource(const std::string& file, const std::vector<s
 
 namespace detail {
 
-int readStreamByte(std::FILE* stream) { return std::getc(stream); }
-
-std::size_t readStreamLine(std::FILE* stream, char* out, std::size_t max, int& last) {
-  std::size_t n = 0;
-  last = 0;
-  while (n < max) {
-    const int c = std::getc(stream);
-    if (c == EOF || c == '\n') {
-      last = c;
-      break;
-    }
-    out[n++] = static_cast<char>(c);
-  }
-  return n;
-}
-
 bool seekStream(std::FILE* stream, std::int64_t offset) { return ::_fseeki64(stream, offset, SEEK_SET) == 0; }
 
 std::optional<std::int64_t> streamSize(std::FILE* stream) {

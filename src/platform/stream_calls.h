@@ -1,7 +1,8 @@
 // The system calls under File that differ between systems: opening existing
 // files without waiting, exclusive creation, 64-bit offsets, the size of an
-// open file, cutting it. One definition each in
-// platform_posix.cpp and platform_win32.cpp. Used by file.cpp only.
+// open file, cutting it, reading a byte. One definition each in
+// platform_posix.cpp and platform_win32.cpp, but for the inline byte read
+// below. Used by file.cpp only.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,15 @@ std::FILE* openOverwritingStream(const std::string& name, const char* mode, std:
 
 bool seekStream(std::FILE* stream, std::int64_t offset);
 // getc without the stream's lock where the system has one (a File's stream
-// is never shared between threads): the next byte, or EOF.
-int readStreamByte(std::FILE* stream);
-// readStreamByte into `out` until '\n' (not stored; `last` = '\n'), EOF
-// (`last` = EOF) or `max` bytes stored (`last` = 0); returns the count.
-std::size_t readStreamLine(std::FILE* stream, char* out, std::size_t max, int& last);
+// is never shared between threads): the next byte, or EOF. Inline, because
+// line readers call it for every byte.
+inline int readStreamByte(std::FILE* stream) {
+#ifdef _WIN32
+  return std::getc(stream);
+#else
+  return getc_unlocked(stream);
+#endif
+}
 std::optional<std::int64_t> streamSize(std::FILE* stream);
 bool truncateStream(std::FILE* stream, std::int64_t size);
 // Creates `name` only when it does not exist, owner-only where the system
