@@ -4,7 +4,6 @@
 #include "env/reference_scanner.h"
 #include "env/separators.h"
 #include "env/work_zone.h"
-#include "platform/platform.h"
 
 namespace pc {
 
@@ -67,7 +66,7 @@ int expandSearchForm(std::string_view name, std::string& result) {
   if (directories.empty()) directories.emplace_back();
   for (const std::string& directory : directories) {
     std::string path = candidate(directory, file);
-    if (platform::pathExists(path)) {  // a file or a directory
+    if (isExistingFile(path) || isExistingDirectory(path)) {
       result = std::move(path);
       return EXPAND_OK;
     }
