@@ -85,24 +85,19 @@ TEST(File, WritingOverAnOldFileLeavesOnlyTheNewBytes) {
          f.write("Z", 1);
        },
        std::string("ab\0\0\0Z", 6)},
-      {"read back to the written end only",
+      {"read back to the written end only, as a line and byte by byte",
        [](File& f) {
          f.write("abc", 3);
+         f.seek(0);
+         char line[8];
+         bool lineFeed = true;
+         EXPECT_EQ(std::string(line, f.readLine(line, sizeof line, lineFeed)), "abc");
+         EXPECT_FALSE(lineFeed);
          f.seek(0);
          EXPECT_EQ(readAll(f), "abc");
          f.write("d", 1);
        },
        "abcd"},
-      {"a line read back stops at the written end",
-       [](File& f) {
-         f.write("ab", 2);
-         f.seek(0);
-         char line[8];
-         bool lineFeed = true;
-         EXPECT_EQ(std::string(line, f.readLine(line, sizeof line, lineFeed)), "ab");
-         EXPECT_FALSE(lineFeed);
-       },
-       "ab"},
       {"the end seeks to the written end",
        [](File& f) {
          f.write("ab", 2);
