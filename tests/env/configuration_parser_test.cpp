@@ -48,9 +48,8 @@ class ParserTest : public ConfigurationTest {
   bool parse(const std::string& text) {
     MessageTable* result = load_messages_from_buffer(table, "f.cfg", reinterpret_cast<const unsigned char*>(text.data()),
                                                      text.size());
-    if (result == nullptr) return false;
-    table = result;
-    return true;
+    if (result != nullptr) table = result;
+    return result != nullptr;
   }
   std::string value(const std::string& section, const std::string& key) {
     const char* found = lookup(table, findSection(table, section), key);
@@ -114,12 +113,7 @@ TEST_F(ParserTest, LongLinesNulBytesMarksAndLineEnds) {
 TEST_F(ParserTest, ConditionForms) {
   set("PCT_A", "1");
   set("TRXTMPDIR", "/the/tmp");
-  struct Case {
-    std::string condition;
-    bool holds;
-    bool warns;
-  };
-  const std::vector<Case> cases = {
+  const struct { std::string condition; bool holds, warns; } cases[] = {
       {"PCT_A", true, false},           {"(PCT_A)", true, false},        {"{ PCT_A }", true, false},
       {"PCT_A == 1", true, false},      {"(PCT_A == 1)", true, false},   {"PCT_A == 2", false, false},
       {"PCT_A != 2", true, false},      {"PCT_A != 1", false, false},    {"PCT_A==1", false, false},
@@ -128,7 +122,7 @@ TEST_F(ParserTest, ConditionForms) {
       // Defined earlier in the same file.
       {"EARLIER == yes", true, false},  {"LATER", false, false},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
     rec = {};
     destroyTable(table);
@@ -169,24 +163,11 @@ TEST_F(ParserTest, NestingAndSkippedBranches) {
   EXPECT_TRUE(rec.fatals.empty());
 }
 
-// "[sss...]" with a name of `length` characters, and its line end.
-std::string sectionLine(std::size_t length) {
-  std::string line(length + 3, 's');
-  line.front() = '[';
-  line[length + 1] = ']';
-  line.back() = '\n';
-  return line;
-}
-
 TEST_F(ParserTest, EachFatalMessage) {
   set("PCT_A", "1");
   std::string tenThousand;
   for (int i = 0; i < 10000; ++i) tenThousand += "/if PCT_A\n";
-  struct Case {
-    std::string text;
-    std::string fatal;
-  };
-  const std::vector<Case> cases = {
+  const struct { std::string text, fatal; } cases[] = {
       {"[var]\n/else\n", "line 2 : '/else' without '/if'"},
       {"[var]\n\n/endif\n", "line 3 : '/endif' without '/if'"},
       {"/include x # c\n", "line 1 : Unknown keyword : '/include x '"},
@@ -195,16 +176,16 @@ TEST_F(ParserTest, EachFatalMessage) {
       {"/if PCT_A\n[var]\n", "line -1 : '/if' without '/endif' at end of file."},
       {"/if PCT_UNSET\n[var]\nx = 1\n", "line 3 : '/if' without '/endif'"},
       {tenThousand, "line 8 : too many nested conditions: /if PCT_A"},
-      {sectionLine(100) + "x = 1\n", "line 0 : Error loading file."},
+      {std::string("[").append(100, 's') + "]\nx = 1\n", "line 0 : Error loading file."},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.fatal);
     rec = {};
     EXPECT_FALSE(parse(c.text));
     EXPECT_EQ(rec.fatals, Lines{"load_messages: file 'f.cfg', " + c.fatal});
   }
   // A section name of 99 characters is stored.
-  ASSERT_TRUE(parse(sectionLine(99) + "x = 1\n"));
+  ASSERT_TRUE(parse(std::string("[").append(99, 's') + "]\nx = 1\n"));
   EXPECT_EQ(value(std::string(99, 's'), "x"), "1");
 }
 
