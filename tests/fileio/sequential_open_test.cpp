@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,26 +24,15 @@ namespace {
 using test::readFile;
 
 // A call that ends the process with `report` as the end of its standard
-// output. Where a death test's child is a fresh process, it replays the
-// test up to the death test, warnings included, and has temporary
-// directories of its own: only names that both processes share appear in
-// reports.
-class EndsWith : public ::testing::MatcherInterface<const std::string&> {
- public:
-  explicit EndsWith(std::string tail) : tail_(std::move(tail)) {}
-  bool MatchAndExplain(const std::string& text, ::testing::MatchResultListener*) const override {
-    return text.size() >= tail_.size() && text.compare(text.size() - tail_.size(), tail_.size(), tail_) == 0;
-  }
-  void DescribeTo(std::ostream* os) const override { *os << "ends with \"" << tail_ << '"'; }
-
- private:
-  std::string tail_;
-};
-
+// output: the report's characters are escaped into a pattern anchored at the
+// end. Where a death test's child is a fresh process, it replays the test up
+// to the death test, warnings included, and has temporary directories of its
+// own: only names that both processes share appear in reports.
 template <typename F>
 void expectFatalReport(F call, const std::string& report) {
+  const std::string pattern = std::regex_replace(report, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "$";
   EXPECT_EXIT({ test::mirrorStandardOutputOnStandardError(); call(); }, ::testing::ExitedWithCode(kFatalStopStatus),
-              ::testing::Matcher<const std::string&>(new EndsWith(report)));
+              pattern);
 }
 
 // A directory that every process of the tests sees under the same name.
@@ -107,10 +96,7 @@ TEST_F(SequentialOpen, ModesAndTheLowestFreeUnit) {
 }
 
 TEST_F(SequentialOpen, FailuresGiveTheirCodeOrEndTheRun) {
-  struct Case {
-    std::string name;
-    int mode, code;
-  };
+  struct Case { std::string name; int mode, code; };
   std::vector<Case> cases = {{dir.file("missing.txt"), 1, 3}, {dir.path(), 1, 3}, {kUndefined, 1, 3}, {"", 2, 1},
                              {"   ", 3, 1}, {dir.path(), 2, 1}, {dir.file("no/such/dir.txt"), 3, 1}};
   // A file that exists but cannot be deleted.
