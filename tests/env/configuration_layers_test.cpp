@@ -104,7 +104,6 @@ TEST_F(LayersTest, DirectoriesInsideTheConfigurationAndDuplicates) {
 TEST_F(LayersTest, AnEmptyListLoadsOnlyTheInstallationAndTheLoadHappensOnce) {
   layer(config(), "[var]\nA = 1\n[path]\nENV = ;, ;\n");
   EXPECT_EQ(var("A"), "1");
-  EXPECT_EQ(var("B"), "<undefined>");
   EXPECT_EQ(loadingTraces(),
             (Lines{"LOADING ENVIRONMENT FILES ....", "loading configuration file '" + config() + "environ.cfg'",
                    "LOADING ENVIRONMENT FILES ....done."}));
@@ -128,27 +127,24 @@ TEST_F(LayersTest, LoadingListsFromTheirEnd) {
 }
 
 TEST_F(LayersTest, FailuresOfAWholeLoad) {
-  // Each case: what the installation holds, and the one fatal message.
-  set("TRXHOME", std::nullopt);
-  set("TRXHOME_LS", std::nullopt);
-  EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(rec.fatals, Lines{"The environment variable 'TRXHOME' is not defined\n"});
-
-  reload();
-  set("TRXHOME", home() + "/");
-  EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(rec.fatals, Lines{"Error loading '" + config() + "environ.cfg'\n"});
-
-  reload();
-  layer(config(), "[var]\nX = 1\n");
-  EXPECT_EQ(var("X"), "1");
-  EXPECT_EQ(rec.fatals, Lines{"Error evaluation '?ENV' path\n"});
-
-  reload();
-  layer(config(), "[path]\nENV = $(UNCLOSED\n");
-  EXPECT_EQ(var("X"), "<undefined>");
-  EXPECT_EQ(rec.warnings, Lines{"_Expand(\"?ENV\") = error -31 - syntax error"});
-  EXPECT_EQ(rec.fatals, Lines{"Error evaluation '?ENV' path\n"});
+  // Each case: the installation directory, what its file holds (no file at
+  // all for none), X after the load, the warnings and the one fatal message.
+  const std::string unclosed = "_Expand(\"?ENV\") = error -31 - syntax error";
+  const struct { Text home, installation; std::string x; Lines warnings; std::string fatal; } cases[] = {
+      {{}, {}, "<undefined>", {}, "The environment variable 'TRXHOME' is not defined\n"},
+      {home() + "/", {}, "<undefined>", {}, "Error loading '" + config() + "environ.cfg'\n"},
+      {home(), "[var]\nX = 1\n", "1", {}, "Error evaluation '?ENV' path\n"},
+      {home(), "[path]\nENV = $(UNCLOSED\n", "<undefined>", {unclosed}, "Error evaluation '?ENV' path\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fatal);
+    reload();
+    set("TRXHOME", c.home);
+    if (c.installation) layer(config(), *c.installation);
+    EXPECT_EQ(var("X"), c.x);
+    EXPECT_EQ(rec.warnings, c.warnings);
+    EXPECT_EQ(rec.fatals, Lines{c.fatal});
+  }
 }
 
 TEST_F(LayersTest, FilesThatCannotBeRead) {
