@@ -7,7 +7,6 @@ namespace pc::test {
 namespace {
 
 TEST_F(EnvTest, SubstitutionCodesAndResults) {
-  std::string result;
   set({{"PCT_A", "x"}, {"PCT_LPATH", "/l1;/l2"}, {"PCT_B", "C:/b"}, {"PCT_EQ", "=yes"}, {"PCT_SELF", "a$PCT_SELF"}});
   // A chain of 64 values below PCT_C0 (one too many), and values that double
   // at every level below PCT_D0 (too many references, or bytes with text).
@@ -40,7 +39,7 @@ TEST_F(EnvTest, SubstitutionCodesAndResults) {
   };
   for (const auto& c : cases) {
     set("TRXNULL", c.trxnull);
-    result = "stale";
+    std::string result = "stale";
     EXPECT_EQ(substituteReferences(c.text, result), c.code) << c.text.substr(0, 60);
     EXPECT_TRUE(result == c.result) << c.text.substr(0, 60) << " gave " << result.substr(0, 60);
   }
@@ -66,7 +65,6 @@ TEST_F(EnvTest, LookupOrderAndTraceLines) {
 // expansion into a buffer of that size.
 TEST_F(EnvTest, ExpandedNameCodesAndNames) {
   set({{"PCT_DIR", "a//b\\c"}, {"TRXNULL", "<$>"}, {"PCT_LONG", "abcdefghijkl"}, {"PCT_SELF", "a$PCT_SELF"}});
-  set("PCT_UNSET", std::nullopt);
   // A 600-character name in the default 512-byte buffer: the first 511 are
   // expanded, as a bounded copy into the buffer would leave them.
   const std::string longName(600, 'n');

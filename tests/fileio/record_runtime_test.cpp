@@ -46,19 +46,15 @@ class RecordRuntime : public ::testing::Test {
 // The smallest unformatted record, byte for byte as record_runtime.h shows it.
 TEST_F(RecordRuntime, OneInt32RecordIsTwelveBytesBothWays) {
   const std::string expected = test::hexBytes("04 00 00 00  07 00 00 00  04 00 00 00");
-  const std::int32_t seven = 7;
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::New, FileForm::Unformatted), kIoOk);
-  ASSERT_EQ(writeRecord(kUnit, &seven, sizeof seven), kIoOk);
+  ASSERT_EQ(writeRecord(kUnit, int32Bytes(7).data(), 4), kIoOk);
   EXPECT_EQ(closed(), expected);
 
   // Read back from those bytes, then the end.
   test::writeFile(path, expected);
-  std::int32_t read = 0;
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
-  EXPECT_EQ(readRecord(kUnit, &read, sizeof read), kIoOk);
-  EXPECT_EQ(read, 7);
-  EXPECT_EQ(readRecord(kUnit, &read, sizeof read), kIoEnd);
-  EXPECT_EQ(closeUnit(kUnit), kIoOk);
+  EXPECT_EQ(rec(4), test::hexBytes("07 00 00 00"));
+  EXPECT_EQ(rec(4), status(kIoEnd));
 }
 
 TEST_F(RecordRuntime, FramingRoundTripThroughTheBuffer) {

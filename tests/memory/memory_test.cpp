@@ -16,10 +16,11 @@ namespace pc {
 namespace {
 
 using Lines = std::vector<std::string>;
+using Calls = std::vector<std::pair<HeapCall, std::size_t>>;
 
 struct Captured {
   Lines warnings, fatals;
-  std::vector<std::pair<HeapCall, std::size_t>> heapCalls;
+  Calls heapCalls;
   int failCalls = 0;  // heap calls to refuse, from the next one on
 } captured;
 
@@ -147,9 +148,8 @@ TEST_F(MemoryTest, HeapFailuresKeepTheBlockAndWarnExactly) {
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(std::string(moved, 64), std::string(64, 'k'));
   EXPECT_EQ(memoryCounters().bytesInUse, before.bytesInUse + 64);
-  const auto calls = captured.heapCalls.size();
-  EXPECT_EQ(captured.heapCalls[calls - 2], std::make_pair(HeapCall::Resize, std::size_t{144}));
-  EXPECT_EQ(captured.heapCalls[calls - 1], std::make_pair(HeapCall::Allocate, std::size_t{144}));
+  EXPECT_EQ(Calls(captured.heapCalls.end() - 2, captured.heapCalls.end()),
+            (Calls{{HeapCall::Resize, 144}, {HeapCall::Allocate, 144}}));
   if (moved != block) {
     EXPECT_EQ(_Wfree(block), -1);
     EXPECT_EQ(captured.fatals, Lines{"Trying to free previously freed memory"});
@@ -182,8 +182,7 @@ TEST_F(MemoryTest, PoolOffsetsGrowthAndAccess) {
   EXPECT_EQ(reserve(pool, 300), 0);
   EXPECT_EQ(pool->capacity, 444);
   EXPECT_EQ(pool->growth, 148);
-  EXPECT_EQ(captured.heapCalls, (std::vector<std::pair<HeapCall, std::size_t>>{{HeapCall::Resize, 296 + 16},
-                                                                               {HeapCall::Resize, 444 + 16}}));
+  EXPECT_EQ(captured.heapCalls, (Calls{{HeapCall::Resize, 296 + 16}, {HeapCall::Resize, 444 + 16}}));
   destroyPool(pool);
   EXPECT_TRUE(captured.fatals.empty());
 }
