@@ -22,6 +22,11 @@ class MessageTableTest : public EnvTest {
     const auto found = lookupWithOrigin(table, section, key);
     return found ? found->origin : "<absent>";
   }
+  // What originText gives for `value`: its result and the text it left, after '|'.
+  std::string originTextOf(const char* value) {
+    std::string text = "stale";
+    return std::to_string(originText(text, table, value)) + "|" + text;
+  }
 
   MessageTable* table;
 };
@@ -58,9 +63,7 @@ TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
                                "/x/,/u/;/T/config/"}));
   // An assembled value shows the origin of the entry looked up.
   EXPECT_EQ(origin(path, "ENV"), "from '/x/environ.cfg' line 4");
-  std::string text;
-  EXPECT_EQ(originText(text, table, lookup(table, path, "ENV")), 0);
-  EXPECT_EQ(text, "from '/x/environ.cfg' line 4");
+  EXPECT_EQ(originTextOf(lookup(table, path, "ENV")), "0|from '/x/environ.cfg' line 4");
 
   // The same layering with the suite's Windows paths.
   const int windows = addSection(table, "path-windows");
@@ -137,15 +140,11 @@ TEST_F(VarSectionTest, OriginsAndTheWarningsOfSetEntry) {
   EXPECT_EQ(origin(var, "linux"), "set by program");
   // The backward scan finds the record however long the entry.
   ASSERT_EQ(setEntry(table, var, "LONG = " + std::string(5000, 'v'), file, 40), 0);
-  std::string text;
-  EXPECT_EQ(originText(text, table, lookup(table, var, "LONG")), 0);
-  EXPECT_EQ(text, "from '/T/config/environ.cfg' line 40");
+  EXPECT_EQ(originTextOf(lookup(table, var, "LONG")), "0|from '/T/config/environ.cfg' line 40");
   ASSERT_EQ(setEntry(table, var, "EMPTY =", file, 41), 0);
-  EXPECT_EQ(originText(text, table, lookup(table, var, "EMPTY")), 0);
-  EXPECT_EQ(text, "from '/T/config/environ.cfg' line 41");
+  EXPECT_EQ(originTextOf(lookup(table, var, "EMPTY")), "0|from '/T/config/environ.cfg' line 41");
   const char foreign[] = "TRXTMP = x";
-  EXPECT_EQ(originText(text, table, foreign), -1);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(originTextOf(foreign), "-1|");
 
   EXPECT_EQ(setEntry(table, var, " \t no equals here", file, 7), 0);
   EXPECT_EQ(set_parameter(table, var, "bare"), -1);
