@@ -138,9 +138,7 @@ TEST_F(WorkZone, DirectoriesAndPatterns) {
   EXPECT_EQ(makeDirectories(root.file("file/sub")), -1);
   EXPECT_EQ(makeDirectories(root.file("file")), -1);
   writeFile(conf + "/environ.cfg", "");
-  EXPECT_TRUE(pc::fileExists(conf + "/environ.cfg"));
-  EXPECT_TRUE(pc::fileExists(conf + "/*.CFG"));
-  EXPECT_TRUE(pc::fileExists(conf + "/env?ron.*"));
+  for (const char* name : {"/environ.cfg", "/*.CFG", "/env?ron.*"}) EXPECT_TRUE(pc::fileExists(conf + name)) << name;
   EXPECT_FALSE(pc::fileExists(conf + "/*.txt"));
   EXPECT_FALSE(pc::fileExists(root.file("c*/environ.cfg")));  // patterns in the last part only
   EXPECT_TRUE(wildcardMatch("*a*b", "xxaxxab"));

@@ -103,8 +103,7 @@ TEST_F(RecordRuntime, DamagedFramingIsAReadErrorThatDoesNotAdvance) {
 
 TEST_F(RecordRuntime, PositioningCutsAtAWriteInBothForms) {
   openOld(framedRecord("one") + framedRecord("two") + framedRecord("three"));
-  EXPECT_EQ(rec(3), "one");
-  EXPECT_EQ(rec(3), "two");
+  for (const char* expected : {"one", "two"}) EXPECT_EQ(rec(3), expected);
   EXPECT_EQ(rewindUnit(kUnit), kIoOk);
   EXPECT_EQ(rec(3), "one");
   EXPECT_EQ(writeRecord(kUnit, "2", 1), kIoOk);

@@ -64,15 +64,14 @@ constexpr char kUndefined[] = "$PC_H1_SURELY_UNDEFINED/x";
 
 class SequentialOpen : public ::testing::Test {
  protected:
-  // Undefined variables stay undefined: no configuration table is consulted.
-  void SetUp() override { previousLookup = setConfigurationLookup(nullptr); }
-  void TearDown() override {
+  ~SequentialOpen() override {
     closeAllUnits();
     setConfigurationLookup(previousLookup);
   }
 
   test::TempDir dir;
-  ConfigurationLookup previousLookup = nullptr;
+  // Undefined variables stay undefined: no configuration table is consulted.
+  const ConfigurationLookup previousLookup = setConfigurationLookup(nullptr);
 };
 
 TEST_F(SequentialOpen, ModesAndTheLowestFreeUnit) {
