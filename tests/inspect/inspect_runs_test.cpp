@@ -2,7 +2,6 @@
 // geometry and on damaged files: exit statuses and exact console lines.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,62 +12,53 @@
 namespace pc::test {
 namespace {
 
+// The exit status, standard output and standard error of `pocket-inspect args`.
+void expectRun(const std::vector<std::string>& args, int status, const std::string& out, const std::string& err) {
+  const RunResult r = runInspect(args);
+  EXPECT_EQ(r.exitStatus, status) << args.back();
+  EXPECT_EQ(r.out, out) << args.back();
+  EXPECT_EQ(r.err, err) << args.back();
+}
+
+// The name of a contour file `name` of `records` written in `dir`.
+std::string contourFile(const TempDir& dir, const std::string& name, const std::vector<std::vector<float>>& records) {
+  writeFile(dir.file(name), contourInfoBytes(records));
+  return dir.file(name);
+}
+
 TEST(InspectCheck, BundledExampleIsClean) {
   const std::string file = nativeAbsolute(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf");
-  const RunResult r = runInspect({"check", file});
-  EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out, file + ": 8 levels, 26 contours, 0 problems\n");
-  EXPECT_EQ(r.err, "");
-}
-
-// The records of the squares {x0, y0, side, z}, one contour each.
-std::vector<std::vector<float>> squares(std::initializer_list<std::array<float, 4>> list) {
-  std::vector<std::vector<float>> records;
-  for (const auto& [x, y, side, z] : list) appendSquare(records, x, y, side, z);
-  return records;
-}
-
-// `check` on a file `name` of `records` in `dir`.
-RunResult check(const TempDir& dir, const std::string& name, const std::vector<std::vector<float>>& records) {
-  writeFile(dir.file(name), contourInfoBytes(records));
-  return runInspect({"check", dir.file(name)});
+  expectRun({"check", file}, 0, file + ": 8 levels, 26 contours, 0 problems\n", "");
 }
 
 TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
   TempDir dir;
   // Level 0 clean; on level 1 the second square crosses the first.
-  RunResult r = check(dir, "cross.inf", squares({{0, 0, 30, 9}, {0, 0, 10, 5}, {5, 5, 10, 5}}));
-  EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_NE(r.out.find("level 1 contours 0 and 1: cross at (5.000000, 10.000000), 2 pairs of edges in all\n"), std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find(": 2 levels, 3 contours, "), std::string::npos) << r.out;
-
+  std::string file = contourFile(dir, "cross.inf", squares({{0, 0, 30, 9}, {0, 0, 10, 5}, {5, 5, 10, 5}}));
+  expectRun({"check", file}, 1,
+            "level 1 contours 0 and 1: cross at (5.000000, 10.000000), 2 pairs of edges in all\n"
+            "level 1 contour 1: nesting: the classifier nests it at depth 0 under -1, exactly it is at depth 1 under 0\n" +
+                file + ": 2 levels, 3 contours, 2 problems\n",
+            "");
   // Squares meeting at a corner, and a bow tie crossing itself.
   std::vector<std::vector<float>> records = squares({{0, 0, 10, 5}, {10, 10, 10, 5}});
-  for (const auto& [x, y] : {std::pair{30.0f, 0.0f}, {40.0f, 10.0f}, {40.0f, 0.0f}, {30.0f, 10.0f}, {30.0f, 0.0f}}) {
-    records.push_back({x, y, 5.0f});
-  }
-  r = check(dir, "touch.inf", records);
-  EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out, "level 0 contours 0 and 1: touch at (10.000000, 10.000000), 4 pairs of edges in all\n"
-                   "level 0 contour 2: self-cross: at (35.000000, 5.000000)\n" +
-                       dir.file("touch.inf") + ": 1 levels, 3 contours, 2 problems\n");
-
+  records.insert(records.end(), {{30, 0, 5}, {40, 10, 5}, {40, 0, 5}, {30, 10, 5}, {30, 0, 5}});
+  file = contourFile(dir, "touch.inf", records);
+  expectRun({"check", file}, 1,
+            "level 0 contours 0 and 1: touch at (10.000000, 10.000000), 4 pairs of edges in all\n"
+            "level 0 contour 2: self-cross: at (35.000000, 5.000000)\n" + file + ": 1 levels, 3 contours, 2 problems\n",
+            "");
   // A square 0.0001 beside another: closer than the nesting vote can tell.
-  r = check(dir, "near.inf", squares({{0, 0, 10, 5}, {10.0001f, 0, 10, 5}}));
-  EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.out, "level 0 contours 0 and 1: 0.000100 apart near (10.000100, 0.000000), closer than 0.0002 "
-                   "(the nesting vote may differ)\n" +
-                       dir.file("near.inf") + ": 1 levels, 2 contours, 1 problems\n");
-  r = runInspect({"check", "--json", dir.file("near.inf")});
+  file = contourFile(dir, "near.inf", squares({{0, 0, 10, 5}, {10.0001f, 0, 10, 5}}));
+  const std::string near = "level 0 contours 0 and 1: 0.000100 apart near (10.000100, 0.000000), closer than 0.0002 "
+                           "(the nesting vote may differ)";
+  expectRun({"check", file}, 1, near + "\n" + file + ": 1 levels, 2 contours, 1 problems\n", "");
+  const RunResult r = runInspect({"check", "--json", file});
   EXPECT_EQ(r.exitStatus, 1);
   const nlohmann::json j = nlohmann::json::parse(r.out);
-  ASSERT_EQ(j["findings"].size(), 1u);
-  EXPECT_EQ(j["findings"][0]["kind"], "near");
-  EXPECT_EQ(j["findings"][0]["level"], 0);
-  EXPECT_EQ(j["findings"][0]["contour"], 0);
-  EXPECT_EQ(j["findings"][0]["other"], 1);
-  EXPECT_EQ(j["clean"], false);
+  EXPECT_EQ(j.at("findings"), nlohmann::json::array({{{"kind", "near"}, {"level", 0}, {"contour", 0}, {"other", 1},
+                                                      {"count", 7}, {"x", 10.0001f}, {"y", 0.0}, {"message", near}}}));
+  EXPECT_EQ(j.at("clean"), false);
 }
 
 // Cut inside a record, the file stops making sense where that record
@@ -92,8 +82,8 @@ TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
   EXPECT_EQ(j.exitStatus, 2);
   const nlohmann::json parsed = nlohmann::json::parse(j.out);
   EXPECT_EQ(parsed.at("clean"), false);
-  EXPECT_EQ(parsed.at("unreadable").at("offset"), 200);
-  EXPECT_EQ(parsed.at("unreadable").at("record"), 11);
+  EXPECT_EQ(parsed.at("unreadable"),
+            nlohmann::json({{"expected", "12 data bytes, the file ends first"}, {"offset", 200}, {"record", 11}}));
 
   writeFile(dir.file("cut.inf"), bytes.substr(0, 200));
   const RunResult r = runInspect({"check", dir.file("cut.inf")});
@@ -157,10 +147,9 @@ TEST(InspectBadInput, GarbageAndImpossibleCountsNeverCrash) {
   std::string bytes = contourInfoBytes(squares({{0, 0, 10, 5}}));
   bytes.replace(40, 4, std::string("\xff\xff\xff\x7f", 4));
   writeFile(dir.file("huge.inf"), bytes);
-  r = runInspect({"check", dir.file("huge.inf")});
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.err, "pocket-inspect: " + dir.file("huge.inf") +
-                       ": offset 40, record 3: expected 2147483647 data bytes, the file ends first\n");
+  expectRun({"check", dir.file("huge.inf")}, 2, "",
+            "pocket-inspect: " + dir.file("huge.inf") +
+                ": offset 40, record 3: expected 2147483647 data bytes, the file ends first\n");
 }
 
 // The listing owns standard output: with the trace on, the loader's lines
@@ -183,23 +172,16 @@ TEST(InspectConfig, TraceAndWarningsStayOffTheListing) {
 // an option spelt the Windows way ("/json" for "--json").
 TEST(InspectCommandLine, NameBeginningWithASlashIsAFile) {
   const std::string name = "/pc-no-such-directory/square.inf";
-  RunResult r = runInspect({"check", name});
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "pocket-inspect: " + name + ": offset 0: expected a readable file\n");
-  r = runInspect({"show", name});
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.err, "pocket-inspect: " + name + ": not a readable file\n");
+  expectRun({"check", name}, 2, "", "pocket-inspect: " + name + ": offset 0: expected a readable file\n");
+  expectRun({"show", name}, 2, "", "pocket-inspect: " + name + ": not a readable file\n");
   // "/json" takes the place of the file, and the real file is one too many.
   TempDir dir;
-  writeFile(dir.file("square.inf"), contourInfoBytes(squares({{0, 0, 10, 5}})));
-  r = runInspect({"check", "/json", dir.file("square.inf")});
+  const std::string file = contourFile(dir, "square.inf", squares({{0, 0, 10, 5}}));
+  const RunResult r = runInspect({"check", "/json", file});
   EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(dir.file("square.inf")), std::string::npos) << r.err;
-  r = runInspect({"check", dir.file("square.inf")});
-  EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out, dir.file("square.inf") + ": 1 levels, 1 contours, 0 problems\n");
+  EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+  expectRun({"check", file}, 0, file + ": 1 levels, 1 contours, 0 problems\n", "");
 }
 
 TEST(InspectCommandLine, HelpForTheProgramAndEverySubcommand) {
