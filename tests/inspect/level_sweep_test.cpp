@@ -23,16 +23,15 @@ ContactMap everyPair(const std::vector<std::vector<Point>>& rings, double margin
     if (better) c = Contact{c.count, x, y, d};
     ++c.count;
   };
-  for (int p = 0; p < static_cast<int>(rings.size()); ++p) {
-    for (int q = p; q < static_cast<int>(rings.size()); ++q) {
+  const int count = static_cast<int>(rings.size());
+  for (int p = 0; p < count; ++p) {
+    for (int q = p; q < count; ++q) {
       const auto& rp = rings[static_cast<std::size_t>(p)];
       const auto& rq = rings[static_cast<std::size_t>(q)];
-      const int lastP = static_cast<int>(rp.size()) - 2;
-      for (int i = 0; i + 1 < static_cast<int>(rp.size()); ++i) {
-        for (int k = p == q ? i + 1 : 0; k + 1 < static_cast<int>(rq.size()); ++k) {
-          if (p == q && (k - i == 1 || (i == 0 && k == lastP))) continue;
-          const Point a = rp[static_cast<std::size_t>(i)], b = rp[static_cast<std::size_t>(i) + 1];
-          const Point c = rq[static_cast<std::size_t>(k)], d = rq[static_cast<std::size_t>(k) + 1];
+      for (std::size_t i = 0; i + 1 < rp.size(); ++i) {
+        for (std::size_t k = p == q ? i + 1 : 0; k + 1 < rq.size(); ++k) {
+          if (p == q && (k - i == 1 || (i == 0 && k + 2 == rp.size()))) continue;
+          const Point a = rp[i], b = rp[i + 1], c = rq[k], d = rq[k + 1];
           const SegmentContact contact = segmentContact(a, b, c, d);
           if (contact == SegmentContact::Cross) {
             const double rx = static_cast<double>(b.x) - a.x, ry = static_cast<double>(b.y) - a.y;

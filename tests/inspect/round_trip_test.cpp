@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,6 @@ std::vector<Pocket> checkedPockets(const std::string& file, const std::string& o
   const nlohmann::json j = showJson(file);
   std::vector<Pocket> pockets;
   std::vector<int> sizes;
-  long points = 0;
   for (const auto& p : j.at("pockets")) {
     Pocket pocket{p.at("z").get<double>(), p.at("outer_points").get<int>(), p.at("island_points").get<std::vector<int>>()};
     EXPECT_EQ(p.at("pocket").get<std::size_t>(), pockets.size() + 1) << file;
@@ -58,13 +58,11 @@ std::vector<Pocket> checkedPockets(const std::string& file, const std::string& o
     EXPECT_TRUE(known) << file << " pocket " << pockets.size() + 1 << " z " << pocket.z;
     sizes.push_back(pocket.outer);
     sizes.insert(sizes.end(), pocket.islands.begin(), pocket.islands.end());
-    points += pocket.outer;
-    for (int n : pocket.islands) points += n;
     pockets.push_back(pocket);
   }
   EXPECT_EQ(static_cast<int>(pockets.size()), printedPocketCount(out)) << file << "\n" << out;
   EXPECT_EQ(j.at("pocket_count").get<std::size_t>(), pockets.size());
-  EXPECT_EQ(j.at("point_count").get<long>(), points);
+  EXPECT_EQ(j.at("point_count").get<long>(), std::accumulate(sizes.begin(), sizes.end(), 0L));
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, in.sizes) << file;
   return pockets;
@@ -125,12 +123,8 @@ TEST(RoundTrip, PointsOfOneSquareComeBackExactly) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j.at("pockets").size(), 1u) << file;
-    const auto& outer = j["pockets"][0].at("outer");
-    std::vector<std::pair<double, double>> points;
-    for (const auto& p : outer) points.emplace_back(p[0].get<double>(), p[1].get<double>());
-    const std::vector<std::pair<double, double>> expected{{1.5, -2.25}, {11.5, -2.25}, {11.5, 7.75}, {1.5, 7.75},
-                                                          {1.5, -2.25}};
-    EXPECT_EQ(points, expected) << file;
+    const nlohmann::json expected = {{1.5, -2.25}, {11.5, -2.25}, {11.5, 7.75}, {1.5, 7.75}, {1.5, -2.25}};
+    EXPECT_EQ(j["pockets"][0].at("outer"), expected) << file;
     EXPECT_EQ(j["pockets"][0].at("z").get<double>(), 7.0) << file;
   }
 }
