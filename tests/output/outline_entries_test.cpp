@@ -152,10 +152,11 @@ TEST(OutlineEntries, PointTestOnTheBitsIsTheWidenedTestAndRunsEndAtTheFirstOther
 }
 
 // Closed runs of 2 to 300 points (the short ones blanked by the check)
-// between entries that are no points, `count` entries in all.
+// after a separator and between one or two entries that are no points (NaN
+// and a half-separator among them), about `count` entries in all.
 Contour bigContour(int count, Random& r) {
   const Point gaps[] = {S, {kNaN, 1.0f}, {1.0f, 99999.0f}};
-  Contour c;
+  Contour c{S};
   while (static_cast<int>(c.size()) < count) {
     const int n = r.below(8) == 0 ? 2 : 5 + r.below(296);
     const std::size_t first = c.size();
@@ -166,17 +167,33 @@ Contour bigContour(int count, Random& r) {
   return c;
 }
 
-// The tagged and the level dump writers against the array writer and the
-// plain records on the checked copy, over several blocks, and with the
-// second handing over of the block failing.
+// The tagged and the level dump writers against the plain records of the
+// checked copy (for the tagged file a 'p' per point and an 'f' ending each
+// run), over several blocks; and the tagged one against the array writer
+// with the second handing over of the block failing.
 TEST_F(Outputs, InPlaceWritersGiveTheBytesOfTheCheckedCopyAcrossBlocksAndWhenAWriteFails) {
   Random r{31u};
-  ContourNode* outer = add(0, bigContour(200000, r), 2.5f);
+  ContourNode* outer = add(0, bigContour(300000, r), 2.5f);
   add(0, bigContour(1000, r), 2.5f, outer);
   CheckedArray<Point> copy(16, 16);
   float z = 0.0f;
   collectNodeOutline(*outer, copy, z);
   ASSERT_EQ(checkOutline(copy.data, copy.count, z, kOutlineClosureTolerance), 0);
+  std::string records, tagged = pack(256);
+  bool inRun = false;
+  for (std::int32_t i = 0; i < copy.count; ++i) {
+    const Point& e = copy.data[i];
+    records += pack(e.x > 99998.0f ? 0 : 1, 0, double{e.x}, double{e.y});
+    const bool point = std::fabs(e.x) < 90000.0f && std::fabs(e.y) < 90000.0f;
+    if (point) {
+      tagged += pack('p', e.x, e.y);
+    } else if (inRun) {
+      tagged += pack('f', 0.0f);
+    }
+    inRun = point;
+  }
+  if (inRun) tagged += pack('f', 0.0f);
+  ASSERT_GT(tagged.size(), 2 * OutputFile::kBlockSize);
 
   for (const bool failing : {false, true}) {
     if (failing) {
@@ -187,22 +204,20 @@ TEST_F(Outputs, InPlaceWritersGiveTheBytesOfTheCheckedCopyAcrossBlocksAndWhenAWr
     TaggedFile plain = openTaggedFile(dir.file("copy.bin").c_str(), "wb");
     writeNodeContours(inPlace, *outer);
     writeContours(plain, copy.data, copy.count);
+    writeContours(plain, copy.data, 0);
+    for (TaggedFile* file : {&inPlace, &plain}) writeTaggedRecord(*file, 'e', 0.0f, 0.0f);
     EXPECT_EQ(inPlace.out.close(), !failing);
     EXPECT_EQ(plain.out.close(), !failing);
     const std::string bytes = written("node.bin");
     EXPECT_TRUE(bytes == written("copy.bin")) << failing;
-    // Only the first block reached the file when the second failed.
-    EXPECT_GT(bytes.size(), failing ? OutputFile::kBlockSize / 2 : OutputFile::kBlockSize);
     if (failing) {
+      // Only the first block reached the file when the second failed.
+      EXPECT_GT(bytes.size(), OutputFile::kBlockSize / 2);
       EXPECT_LE(bytes.size(), OutputFile::kBlockSize);
+    } else {
+      EXPECT_TRUE(bytes == tagged + pack('e', 0.0f, 0));
     }
     platform::clearFileFaults();
-  }
-
-  std::string records;
-  for (std::int32_t i = 0; i < copy.count; ++i) {
-    const Point& e = copy.data[i];
-    records += pack(e.x > 99998.0f ? 0 : 1, 0, double{e.x}, double{e.y});
   }
   EXPECT_EQ(console([&] { return writeLevelDump(levels.data(), 1); }), "");
   EXPECT_EQ(result, 1);
