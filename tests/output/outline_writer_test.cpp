@@ -10,12 +10,6 @@
 namespace pc::output_test {
 namespace {
 
-std::string resultLine(float x, float y, float z, int code) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%10.3f%10.3f%10.3f%6d\n", double{x}, double{y}, double{z}, code);
-  return line;
-}
-
 const std::string kSeparatorLine = resultLine(99999.0f, 99999.0f, 99999.0f, 9999);
 
 // Closed runs of points of every width, sign and rounding tie, with runs of

@@ -45,6 +45,13 @@ inline const Contour kOpenSquare = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 1}};
 inline const Contour kShortRun = {{1, 1}, {2, 1}, {1, 1}};  // blanked by the outline check
 inline const std::string kBar = "**************************************\n";
 
+// A point line of the result file, as printf writes it.
+inline std::string resultLine(float x, float y, float z, int code) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%10.3f%10.3f%10.3f%6d\n", double{x}, double{y}, double{z}, code);
+  return line;
+}
+
 // Little-endian bytes of the values in order (char, int16, int32, float, double).
 inline void packOne(std::string& s, char v) { s += v; }
 inline void packOne(std::string& s, std::int16_t v) { test::putInt16(s, v); }

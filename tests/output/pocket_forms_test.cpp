@@ -27,11 +27,7 @@ const Form kForms[] = {
      [](float) { return std::string(); },
      [](const Contour& points, float z) {
        std::string s;
-       for (const Point& p : points) {
-         char line[64];
-         std::snprintf(line, sizeof line, "%10.3f%10.3f%10.3f%6d\n", double{p.x}, double{p.y}, double{z}, -1003);
-         s += line;
-       }
+       for (const Point& p : points) s += resultLine(p.x, p.y, z, -1003);
        return s + kResultSeparator;
      }},
     {rewriteContourFile, "contour.bin", "", pack(256), "", pack('e', 0.0f, 0), "",
