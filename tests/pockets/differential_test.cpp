@@ -60,38 +60,6 @@ ZContour* plainDeepest(const ContourNode* n, Point p) {
   return found;
 }
 
-TEST(Differential, LevelTreesAndSearchesMatchThePlainDefinition) {
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> cell(0, 59);
-  std::uniform_int_distribution<int> size(1, 6);
-  for (bool enclosingLast : {false, true}) {
-    // A frame, small boxes on a coarse grid (touching and nested ones among
-    // them) and some large ones.
-    test::Contours set;
-    std::vector<ZContour*> contours{set.box(-1, -1, 121, 121)};
-    for (int i = 0; i < 900; ++i) {
-      const float x = 2.0f * cell(random), y = 2.0f * cell(random);
-      const float s = static_cast<float>(size(random)) * (i % 50 == 7 ? 10.0f : 1.0f);
-      contours.push_back(set.box(x, y, x + s, y + s));
-    }
-    if (enclosingLast) std::reverse(contours.begin(), contours.end());
-    ZLevel level;
-    std::deque<ContourNode> store;
-    ContourNode* plainRoot = nullptr;
-    for (ZContour* c : contours) {
-      addContourToLevel(level, c);
-      plainInsert(store, &plainRoot, c);
-    }
-    ASSERT_TRUE(sameTree(level.root, plainRoot)) << "enclosing last " << enclosingLast;
-    std::uniform_int_distribution<int> coordinate(-8, 968);
-    for (int i = 0; i < 4000; ++i) {
-      const Point p{coordinate(random) / 8.0f, coordinate(random) / 8.0f};
-      const ContourNode* found = deepestNodeHolding(level, p);
-      ASSERT_EQ(found != nullptr ? found->contour : nullptr, plainDeepest(plainRoot, p)) << p.x << " " << p.y;
-    }
-  }
-}
-
 // A regular polygon of n edges around (cx, cy), closing point included.
 std::vector<Point> ring(float cx, float cy, float r, int n, float phase) {
   std::vector<Point> points;
@@ -103,16 +71,31 @@ std::vector<Point> ring(float cx, float cy, float r, int n, float phase) {
   return points;
 }
 
-// A large part, as the runs meet it: levels of a 400-point frame around
-// groups of rings nested four deep (some groups overlapping their
-// neighbours), and a plate of 1,000 holes; about 300,000 points. Every level
-// tree must be the plainly built one, and the point of every region must be
-// found in the level below as the plain search finds it.
-TEST(Differential, LargePartMatchesThePlainDefinitions) {
-  std::mt19937 random(99);
-  std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
+// Two levels of a frame, small boxes on a coarse grid (touching and nested
+// ones among them) and some large ones, the second with its frame last,
+// probed on a lattice that meets their edges exactly. Then a large part, as
+// the runs meet it: levels of a 400-point frame around groups of rings
+// nested four deep (some groups overlapping their neighbours), and a plate
+// of 1,000 holes; about 300,000 points. Every level tree must be the plainly
+// built one, and the point of every region must be found in the level below
+// as the plain search finds it.
+TEST(Differential, LevelTreesAndSearchesMatchThePlainDefinitions) {
+  std::mt19937 random(12345);
   test::Contours set;
   std::vector<std::vector<ZContour*>> levels;
+  std::uniform_int_distribution<int> cell(0, 59);
+  std::uniform_int_distribution<int> size(1, 6);
+  for (bool enclosingLast : {false, true}) {
+    std::vector<ZContour*>& contours = levels.emplace_back(1, set.box(-1, -1, 121, 121));
+    for (int i = 0; i < 900; ++i) {
+      const float x = 2.0f * cell(random), y = 2.0f * cell(random);
+      const float s = static_cast<float>(size(random)) * (i % 50 == 7 ? 10.0f : 1.0f);
+      contours.push_back(set.box(x, y, x + s, y + s));
+    }
+    if (enclosingLast) std::reverse(contours.begin(), contours.end());
+  }
+  constexpr std::size_t kBoxLevels = 2;
+  std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
   for (int level = 0; level < 12; ++level) {
     std::vector<ZContour*>& contours = levels.emplace_back();
     contours.push_back(set.add(ring(50, 50, 80, 400, 0.1f)));
@@ -144,9 +127,17 @@ TEST(Differential, LargePartMatchesThePlainDefinitions) {
     ASSERT_TRUE(sameTree(built[l].root, plainRoots[l])) << "level " << l;
   }
   EXPECT_GT(points, 280000u);
+  std::uniform_int_distribution<int> coordinate(-8, 968);
+  for (std::size_t l = 0; l < kBoxLevels; ++l) {
+    for (int i = 0; i < 4000; ++i) {
+      const Point p{coordinate(random) / 8.0f, coordinate(random) / 8.0f};
+      const ContourNode* found = deepestNodeHolding(built[l], p);
+      ASSERT_EQ(found != nullptr ? found->contour : nullptr, plainDeepest(plainRoots[l], p)) << p.x << " " << p.y;
+    }
+  }
   std::vector<double> scratch;
   int regions = 0;
-  for (std::size_t l = 1; l < levels.size(); ++l) {
+  for (std::size_t l = kBoxLevels + 1; l < levels.size(); ++l) {
     const CheckedArray<ContourNode*>& outer = outerNodes(built[l]);
     for (std::int32_t i = 0; i < outer.count; ++i) {
       std::vector<ZContour*> region{outer.data[i]->contour};

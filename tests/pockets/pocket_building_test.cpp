@@ -16,13 +16,6 @@ using test::contoursOf;
 using test::groupLevels;
 using List = std::vector<ZContour*>;
 
-List outerContours(ZLevel& level) {
-  CheckedArray<ContourNode*>& outer = outerNodes(level);
-  List out;
-  for (std::int32_t i = 0; i < outer.count; ++i) out.push_back(outer.data[i]->contour);
-  return out;
-}
-
 TEST(LevelTree, EnclosingContourAdoptsRelatedSiblingsAndPushesOthersBehind) {
   Contours set;
   ZContour* before = set.box(30, 0, 31, 1);
@@ -63,10 +56,10 @@ TEST(LevelTree, DeepNestingNeedsNoRecursion) {
     addContourToLevel(level, in.back());
   }
   EXPECT_EQ(nodeCount(level), kCount);
-  const List outer = outerContours(level);
-  ASSERT_EQ(outer.size(), std::size_t{kCount / 2});
-  EXPECT_EQ(outer[1], in[kCount - 3]);
-  EXPECT_EQ(outer.back(), in[1]);
+  const CheckedArray<ContourNode*>& outer = outerNodes(level);
+  ASSERT_EQ(outer.count, kCount / 2);
+  EXPECT_EQ(outer.data[1]->contour, in[kCount - 3]);
+  EXPECT_EQ(outer.data[outer.count - 1]->contour, in[1]);
   EXPECT_EQ(outerNodes(level).count, kCount / 2);  // refilled, not extended
   EXPECT_EQ(deepestNodeHolding(level, {0.5f, 0.5f})->contour, in[0]);
   PocketForest forest;
