@@ -151,18 +151,18 @@ TEST(OutlineEntries, PointTestOnTheBitsIsTheWidenedTestAndRunsEndAtTheFirstOther
   }
 }
 
-// Closed runs of 2 to 300 points (the short ones blanked by the check)
-// after a separator and between one or two entries that are no points (NaN
-// and a half-separator among them), about `count` entries in all.
+// Closed runs of 2 to 300 points (the short ones blanked by the check),
+// each after one or two entries that are no points (NaN and a half-separator
+// among them), about `count` entries in all.
 Contour bigContour(int count, Random& r) {
   const Point gaps[] = {S, {kNaN, 1.0f}, {1.0f, 99999.0f}};
-  Contour c{S};
+  Contour c;
   while (static_cast<int>(c.size()) < count) {
+    for (int k = 1 + r.below(2); k > 0; --k) c.push_back(gaps[r.below(3)]);
     const int n = r.below(8) == 0 ? 2 : 5 + r.below(296);
     const std::size_t first = c.size();
     for (int i = 0; i < n; ++i) c.push_back({static_cast<float>(r.below(400000)) / 8.0f - 25000.0f, i * 0.5f});
     if (n > 2) c.back() = c[first];
-    for (int k = 1 + r.below(2); k > 0; --k) c.push_back(gaps[r.below(3)]);
   }
   return c;
 }
