@@ -49,6 +49,15 @@ class ConfigView : public ::testing::Test {
     env_testing::resetConfigurationLoader();
     env_testing::resetProcessState();
   }
+  // What printConfiguration writes of `view`.
+  std::string printed(const ConfigurationView& view, bool json) const {
+    const std::string name = dir.file("out.txt");
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    inspect::printConfiguration(view, json, out);
+    std::fclose(out);
+    return readFile(name);
+  }
 
   TempDir dir;
   std::string home = dir.file("home");
@@ -69,16 +78,6 @@ ConfigurationEntry entry(const ConfigurationView& view, const std::string& secti
   }
   ADD_FAILURE() << "no entry " << section << "." << key;
   return {};
-}
-
-std::string printed(const ConfigurationView& view, bool json) {
-  TempDir dir;
-  const std::string name = dir.file("out.txt");
-  std::FILE* out = std::fopen(name.c_str(), "wb");
-  EXPECT_NE(out, nullptr);
-  inspect::printConfiguration(view, json, out);
-  std::fclose(out);
-  return readFile(name);
 }
 
 TEST_F(ConfigView, UserLayerWinsAndEveryValueNamesItsFileAndLine) {

@@ -21,8 +21,7 @@ struct Element {
 };
 
 struct Parsed {
-  bool wellFormed = false;
-  std::string error;
+  std::string error;  // empty for a well-formed document
   std::vector<Element> elements;  // in document order
   std::vector<std::size_t> open;  // while parsing: indexes of the elements being read
 };
@@ -45,8 +44,7 @@ Parsed parseSvg(const std::string& document) {
     auto* p = static_cast<Parsed*>(data);
     if (!p->open.empty()) p->elements[p->open.back()].text.append(text, static_cast<std::size_t>(length));
   });
-  parsed.wellFormed = XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
-  if (!parsed.wellFormed) {
+  if (XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) != XML_STATUS_OK) {
     parsed.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
                    std::to_string(XML_GetCurrentLineNumber(parser));
   }
@@ -72,7 +70,7 @@ TEST(SvgPicture, EveryPocketFileHasOneNumberedLabelPerPocket) {
     const RunResult r = runInspect({"svg", file, "-o", svg});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const Parsed p = parseSvg(readFile(svg));
-    ASSERT_TRUE(p.wellFormed) << p.error;
+    ASSERT_EQ(p.error, "");
     ASSERT_EQ(p.elements.front().name, "svg");
     const auto labels = withClass(p, "text", "pocket-label");
     ASSERT_EQ(labels.size(), pockets) << file;
@@ -120,7 +118,7 @@ TEST(SvgPicture, OneLevelOfTheContourFileAndNamesThatNeedEscaping) {
   RunResult r = runInspect({"svg", name, "-o", svg, "--level", "2"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const Parsed p = parseSvg(readFile(svg));
-  ASSERT_TRUE(p.wellFormed) << p.error;
+  ASSERT_EQ(p.error, "");
   const auto levels = withClass(p, "g", "level");
   ASSERT_EQ(levels.size(), 1u);
   EXPECT_EQ(levels[0]->attributes.at("id"), "level-2");
