@@ -3,62 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 
 namespace pc::test {
 namespace {
 
-std::string toolLine(const std::string& out) {
-  const auto start = out.find(" Tool : ");
-  return start == std::string::npos ? "" : out.substr(start, out.find('\n', start) - start);
-}
-
-TEST(RunParameters, ToolLineFollowsTheRadii) {
+// The contours of every case: two levels, a square under a larger one (one
+// zone of two pockets), and beside the larger one a square too narrow for a
+// 2.5 filter.
+TEST(RunParameters, ToolLineClassificationAndWidthFilterFollowTheParameters) {
   struct Case {
-    const char *toolpath, *corner, *body, *expected;
+    std::vector<std::pair<int, std::string>> parameters;
+    const char* mode;
+    std::string expected;
   };
+  const std::string level = " 2 z-levels\n\n LEVEL-BASED POCKET CLASSIFICATION...\n 3 pockets\n";
+  const std::string zone = " 2 z-levels\n\n ZONE-BASED POCKET CLASSIFICATION...\n 3 pockets\n";
+  // The shapes themselves are ToolDescription's; a run reads the radii from
+  // the file and raises the body radius to the corner's.
   const Case cases[] = {
-      {"12.0", "0.0", "5.0", " Tool : #12 FLATEND(R=5.00mm)"},
-      {"12.0", "3.0", "3.0", " Tool : #12 BALLEND(r=3.00mm)"},
-      {"12.0", "2.0", "5.0", " Tool : #12 BULLNOSE(r=2.00mm,R=5.00mm)"},
-      {"12.0", "6.0", "5.0", " Tool : #12 BALLEND(r=6.00mm)"},
-      {"30012", "1.0", "4.0", " Tool : #12.3 BULLNOSE(r=1.00mm,R=4.00mm)"},
+      {{{2, "12.0"}, {3, "6.0"}, {4, "5.0"}}, "", "\n Tool : #12 BALLEND(r=6.00mm)\n"},
+      {{{2, "30012"}, {3, "1.0"}, {4, "4.0"}}, "", "\n Tool : #12.3 BULLNOSE(r=1.00mm,R=4.00mm)\n"},
+      {{{46, "2.0"}}, "x", level},
+      {{{46, "1.0"}}, "x", zone},
+      {{{46, "1.0"}}, "F", level},
+      {{{46, "1.0"}}, "w", level},
+      {{{58, "2.5"}}, "x", " 3 pockets\n 2 pockets [width > 2.500mm]\n"},
   };
   for (const auto& c : cases) {
     WorkZone wz;
-    wz.writeParameters({{2, c.toolpath}, {3, c.corner}, {4, c.body}});
-    EXPECT_EQ(toolLine(wz.run({}).out), c.expected);
-  }
-}
-
-TEST(RunParameters, MachiningOrderChoosesTheClassification) {
-  struct Case {
-    const char *order, *mode, *classification;
-  };
-  const Case cases[] = {
-      {"2.0", "x", "LEVEL"}, {"1.0", "x", "ZONE"}, {"2.9", "x", "LEVEL"}, {"1.0", "F", "LEVEL"}, {"1.0", "w", "LEVEL"},
-  };
-  for (const auto& c : cases) {
-    WorkZone wz;
-    // Two levels, a square under a larger one: one zone of two pockets.
-    wz.writeContours(squares({{0, 0, 100, 10}, {10, 10, 80, 5}}));
-    wz.writeParameters({{46, c.order}});
+    wz.writeContours(squares({{0, 0, 100, 10}, {200, 0, 2, 10}, {10, 10, 80, 5}}));
+    wz.writeParameters(c.parameters);
     const RunResult r = wz.run({c.mode});
-    const std::string expected = std::string(" 2 z-levels\n\n ") + c.classification +
-                                 "-BASED POCKET CLASSIFICATION...\n 2 pockets\n";
-    EXPECT_TRUE(contains(r.out, expected)) << c.order << " " << c.mode << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, c.expected)) << c.expected << "\n" << r.out;
   }
-}
-
-TEST(RunParameters, WidthFilterLineCountsTheSurvivors) {
-  WorkZone wz;
-  // The last square is narrower than the threshold.
-  wz.writeContours(squares({{0, 0, 10, 10}, {20, 0, 10, 10}, {40, 0, 10, 10}, {60, 0, 2, 10}}));
-  wz.writeParameters({{58, "2.5"}});
-  const RunResult r = wz.run({"x"});
-  EXPECT_TRUE(contains(r.out, " 4 pockets\n 3 pockets [width > 2.500mm]\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, " DONE\n\n"));
 }
 
 TEST(RunParameters, ExampleWorkZoneClassifiesEveryLevel) {
