@@ -53,34 +53,29 @@ TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   auto size = [](const std::string& path) {
     return fileExists(path) ? static_cast<long>(readFile(path).size()) : -1L;
   };
-  // Each output the mode writes must also come out the same over an older,
-  // larger file of that name.
+  // Each output the mode writes must also come out the same when the run is
+  // repeated over an older, larger file of that name.
   const std::string older(3000, '\x5a');
   for (const auto& c : cases) {
-    WorkZone wz;
-    WorkZone over;
-    const auto outputs = [](WorkZone& zone) {
-      return std::vector<std::string>{zone.tmpFile("contour.bin"), zone.zoneFile("poches.res"),
-                                      zone.tmpFile("wlevel.tmp")};
-    };
-    const std::vector<std::string> names = outputs(wz);
-    const std::vector<std::string> overNames = outputs(over);
-    const std::vector<long> sizes = {c.contourBin, c.pochesRes, c.wlevel};
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      if (sizes[k] >= 0) writeFile(overNames[k], older);
-    }
-    wz.writeContours(squares({{0, 0, 10, 10}}));
-    over.writeContours(squares({{0, 0, 10, 10}}));
-    const RunResult r = wz.run(c.args);
     const std::string label = c.args.empty() ? "(none)" : "'" + c.args[0] + "'";
+    WorkZone wz;
+    wz.writeContours(squares({{0, 0, 10, 10}}));
+    const std::string names[] = {wz.tmpFile("contour.bin"), wz.zoneFile("poches.res"), wz.tmpFile("wlevel.tmp")};
+    const long sizes[] = {c.contourBin, c.pochesRes, c.wlevel};
+    const RunResult r = wz.run(c.args);
     EXPECT_EQ(r.exitStatus, 0) << label;
     EXPECT_EQ(r.out.rfind(expectedBanner(), 0), 0u) << label;  // a run, not an answer
-    EXPECT_EQ(over.run(c.args).exitStatus, 0) << label;
-    for (std::size_t k = 0; k < names.size(); ++k) {
+    std::string firstRun[3];
+    for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(size(names[k]), sizes[k]) << label << " " << names[k];
-      if (sizes[k] >= 0) {
-        EXPECT_EQ(readFile(overNames[k]), readFile(names[k])) << label << " over " << names[k];
-      }
+      if (sizes[k] < 0) continue;
+      firstRun[k] = readFile(names[k]);
+      writeFile(names[k], older);
+    }
+    EXPECT_EQ(wz.run(c.args).exitStatus, 0) << label;
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (sizes[k] < 0) continue;
+      EXPECT_EQ(readFile(names[k]), firstRun[k]) << label << " over " << names[k];
     }
   }
 }
