@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "e2e/e2e_support.h"
 #include "support/system_fixtures.h"
@@ -11,47 +12,37 @@
 namespace pc::test {
 namespace {
 
-// A contour file that is missing or damaged ends the run after the loading
-// line, without a crash and without any output.
+// A contour file that is missing, damaged or holds an open contour ends the
+// run after the loading line, without a crash and without any output.
 TEST(RunFailures, MissingOrDamagedContourFileEndsAfterTheLoadingLine) {
-  const std::optional<std::string> contourFiles[] = {
-      std::nullopt,                                                   // missing
-      "",                                                             // empty
-      std::string("\x08\x00\x00\x00", 4) + std::string(8, '\x01') + std::string("\x08\x00\x00\x00", 4),
-      std::string("\x00\x00\x00\x80", 4) + std::string(96, 'x'),  // 2 GiB prefix in 100 bytes
-      std::string(1000, '\xff'),                                     // garbage
+  const std::string nothingLoaded = " NZ=0 NP=0 NC=0\n\n LOADING Z-CONTOURS...\n";
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, nothingLoaded},  // missing
+      {"", nothingLoaded},            // empty
+      {std::string("\x08\x00\x00\x00", 4) + std::string(8, '\x01') + std::string("\x08\x00\x00\x00", 4), nothingLoaded},
+      {std::string("\x00\x00\x00\x80", 4) + std::string(96, 'x'), nothingLoaded},  // 2 GiB prefix in 100 bytes
+      {std::string(1000, '\xff'), nothingLoaded},                                     // garbage
+      {contourInfoBytes({{0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}, {0.006f, 0, 10}, {99999, 99999, 99999}}),
+       " LOADING Z-CONTOURS...\n"
+       "**************************************\n"
+       "*** OPEN CONTOUR (5 pts) in zcut.res\n"
+       "*** First Point : X=0.000 Y=0.000 Z=10.000\n"
+       "*** Last  Point : X=0.006 Y=0.000 Z=10.000\n"
+       "**************************************\n"},
   };
-  for (const auto& bytes : contourFiles) {
+  for (const auto& [bytes, report] : cases) {
     SCOPED_TRACE(bytes ? std::to_string(bytes->size()) + " bytes" : "missing");
     WorkZone wz;
     if (bytes) writeFile(wz.tmpFile("trxcon.inf"), *bytes);
     writeFile(wz.tmpFile("offset2.err"), "stale");
     const RunResult r = wz.run({});
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_TRUE(endsWith(r.out, " NZ=0 NP=0 NC=0\n\n LOADING Z-CONTOURS...\n *** ERROR : while loading trxcon.inf\n"))
-        << r.out;
+    EXPECT_TRUE(endsWith(r.out, report + " *** ERROR : while loading trxcon.inf\n")) << r.out;
     EXPECT_FALSE(fileExists(wz.tmpFile("errvide.tmp")));
     EXPECT_FALSE(fileExists(wz.tmpFile("contour.bin")));
     // The early return skips the clean-up.
     EXPECT_TRUE(fileExists(wz.tmpFile("offset2.err")));
   }
-}
-
-TEST(RunFailures, OpenContourPrintsItsReportAndTheLoadError) {
-  WorkZone wz;
-  wz.writeContours({{0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}, {0.006f, 0, 10}, {99999, 99999, 99999}});
-  const RunResult r = wz.run({"x"});
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_TRUE(endsWith(r.out,
-                       " LOADING Z-CONTOURS...\n"
-                       "**************************************\n"
-                       "*** OPEN CONTOUR (5 pts) in zcut.res\n"
-                       "*** First Point : X=0.000 Y=0.000 Z=10.000\n"
-                       "*** Last  Point : X=0.006 Y=0.000 Z=10.000\n"
-                       "**************************************\n"
-                       " *** ERROR : while loading trxcon.inf\n"))
-      << r.out;
-  EXPECT_FALSE(fileExists(wz.zoneFile("poches.res")));
 }
 
 TEST(RunFailures, WidthFilterLeavingNoPocketWritesTheEmptyMarker) {
