@@ -36,55 +36,53 @@ TEST(FaultRuns, RecordFileReplacesALinkToAFullDisk) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(wz.tmpFile("contour.bin"))));
 }
 
-// A FIFO is never opened to be read: it is a file that cannot be opened.
+// A FIFO is never opened to be read: it is a file that cannot be opened. An
+// unreadable contour file stops the run in the record runtime (status 2);
+// the other inputs are done without, with their defaults.
 TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
   if (const char* why = unsupported(SystemService::fifos)) GTEST_SKIP() << why;
-  const auto fifoRun = [](const std::string& fifo, bool database) {
+  const std::string done = "\n OUTPUT : poches.res\n";
+  for (const auto& [fifo, database, status, expected] :
+       {std::tuple("tmp/trxcon.inf", false, 2,
+                   std::string(" Fichier <zone>/tmp/trxcon.inf iomode= 1, err= 2\n Program terminated.\n")),
+        std::tuple("tmp/outil.par", false, 0, " 1 pockets\n" + done),
+        std::tuple("tmp/offset2.err", true, 0, " 1 pockets [width > 0.200mm]\n" + done),
+        std::tuple("zone.inf", true, 0, " 1 pockets [width > 0.100mm]\n" + done),  // the default scale
+        std::tuple("zone.lck", false, 0, " 1 pockets [width > 0.100mm]\n" + done)}) {
     WorkZone wz;
     prepare(wz);
     if (database) writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
     fs::remove(wz.zoneFile(fifo));
     EXPECT_TRUE(makeFifo(wz.zoneFile(fifo)));
-    RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
+    const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
     EXPECT_TRUE(fs::is_fifo(wz.zoneFile(fifo))) << fifo;  // left in place
-    return std::pair(r, wz.zone());
-  };
-  const auto [contours, zone] = fifoRun("tmp/trxcon.inf", false);
-  EXPECT_TRUE(contains(contours.out, " Fichier " + zone + "/tmp/trxcon.inf iomode= 1, err= 2\n Program terminated.\n"))
-      << contours.out;
-  for (const auto& [fifo, database, width] : {std::tuple("tmp/outil.par", false, "0.000"),
-                                              std::tuple("tmp/offset2.err", true, "0.200"),
-                                              std::tuple("zone.inf", true, "0.100"),  // the default scale
-                                              std::tuple("zone.lck", false, "0.100")}) {
-    const RunResult r = fifoRun(fifo, database).first;
-    EXPECT_EQ(r.exitStatus, 0) << fifo;
-    EXPECT_TRUE(endsWith(r.out, " DONE\n\n")) << fifo << r.out;
-    EXPECT_EQ(contains(r.out, std::string("[width > ") + width + "mm]"), std::string(width) != "0.000") << r.out;
+    EXPECT_EQ(r.exitStatus, status) << fifo;
+    std::string lines = expected;
+    if (const std::size_t at = lines.find("<zone>"); at != std::string::npos) lines.replace(at, 6, wz.zone());
+    EXPECT_TRUE(contains(r.out, lines)) << fifo << r.out;
+    EXPECT_EQ(endsWith(r.out, " DONE\n\n"), status == 0) << fifo << r.out;
   }
 }
 
 // A lock that can never be taken keeps an existing database out of reach:
-// the run stops on the fatal channel instead of guessing the unit scale.
+// the run stops on the fatal channel instead of guessing the unit scale. (A
+// FIFO in the lock's place is given up the same way: ZoneLockTest.)
 TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
-  for (const bool fifo : {false, true}) {
-    if (fifo && unsupported(SystemService::fifos)) continue;
-    WorkZone wz;
-    prepare(wz);
-    writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
-    if (fifo) EXPECT_TRUE(makeFifo(wz.zoneFile("zone.lck")));
-    else fs::create_directory(wz.zoneFile("zone.lck"));
-    const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
-    EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
-    EXPECT_TRUE(endsWith(r.out, "Zone database '" + wz.zoneFile("zone.inf") + "' cannot be read: its lock file '" +
-                                    wz.zoneFile("zone.lck") + "' can be neither taken nor broken\n"))
-        << r.out;
-    EXPECT_FALSE(contains(r.out, " DONE"));
-    // Without a database there is nothing to lose: the default scale.
-    fs::remove(wz.zoneFile("zone.inf"));
-    const RunResult missing = wz.run({"x"});
-    EXPECT_EQ(missing.exitStatus, 0);
-    EXPECT_TRUE(contains(missing.out, " 1 pockets [width > 0.100mm]\n")) << missing.out;
-  }
+  WorkZone wz;
+  prepare(wz);
+  writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
+  fs::create_directory(wz.zoneFile("zone.lck"));
+  const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
+  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
+  EXPECT_TRUE(endsWith(r.out, "Zone database '" + wz.zoneFile("zone.inf") + "' cannot be read: its lock file '" +
+                                  wz.zoneFile("zone.lck") + "' can be neither taken nor broken\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, " DONE"));
+  // Without a database there is nothing to lose: the default scale.
+  fs::remove(wz.zoneFile("zone.inf"));
+  const RunResult missing = wz.run({"x"});
+  EXPECT_EQ(missing.exitStatus, 0);
+  EXPECT_TRUE(contains(missing.out, " 1 pockets [width > 0.100mm]\n")) << missing.out;
 }
 
 // Eight runs in one zone at once: each waits its turn for the lock, reads the
