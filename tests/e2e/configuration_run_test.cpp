@@ -123,20 +123,13 @@ TEST(ConfigurationRun, EachFatalMessageEndsTheRunWithStatus255) {
     std::string message;                 // "<file>" stands for that file's name
   };
   const std::string kDirectory = "<a directory>";
-  std::string eightConditions;
-  for (int i = 0; i < 8; ++i) eightConditions += "/if TRXHOME\n";
+  // Every message of a file that cannot be parsed is ParserTest's; one of
+  // them stands for the way they all end a run.
   const std::vector<Case> cases = {
       {{}, "Error loading '<file>'\n"},
       {kDirectory, "load_messages: file '<file>', line 0 : Error opening file - Is a directory"},
       {"[var]\n", "Error evaluation '?ENV' path\n"},
       {"[var]\n/else\n", "load_messages: file '<file>', line 2 : '/else' without '/if'"},
-      {"/endif\n", "load_messages: file '<file>', line 1 : '/endif' without '/if'"},
-      {"/set x\n", "load_messages: file '<file>', line 1 : Unknown keyword : '/set x'"},
-      {"/if TRXHOME = 1\n", "load_messages: file '<file>', line 1 : invalid condition: /if TRXHOME = 1"},
-      {"/if TRXHOME\n", "load_messages: file '<file>', line -1 : '/if' without '/endif' at end of file."},
-      {"/if UNSET\n", "load_messages: file '<file>', line 1 : '/if' without '/endif'"},
-      {eightConditions, "load_messages: file '<file>', line 8 : too many nested conditions: /if TRXHOME"},
-      {"[" + std::string(100, 'n') + "]\n", "load_messages: file '<file>', line 0 : Error loading file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

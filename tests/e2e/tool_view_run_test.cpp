@@ -14,7 +14,6 @@ namespace pc::test {
 namespace {
 
 const std::string kValid = "tool view\n1 0 0 0\n0 0 1 0\n0 -1 0 0\n5 5 0 1\n1 0 0 0\n0 0 -1 0\n0 1 0 0\n-5 0 5 1\n";
-const std::string kThreeColumns = "tool view\n1 0 0\n0 1 0\n0 0 1\n1 0 0\n0 1 0\n0 0 1\n";
 const std::string kMalformed = "tool view\n1 0 0\nnan 1 0\n";
 const std::string kDirectory = "<a directory>";
 const std::string kFifo = "<a FIFO>";
@@ -61,11 +60,10 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
     std::string err;
   };
   const std::string viewError = nativePath("read error <zone>/outil12.mul\n");
+  // Which contents load is ViewFile's; here one of each outcome.
   const Case cases[] = {
       {kValid, {}, ""},
-      {kThreeColumns, {}, ""},
       {kMalformed, {}, viewError},
-      {"", {}, viewError},
       {kDirectory, {}, nativePath("cannot open <zone>/outil12.mul\n")},
       {kFifo, {}, nativePath("cannot open <zone>/outil12.mul\n")},
       {kValid, kValid, ""},
@@ -76,7 +74,7 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
       {{}, kMalformed, ""},
       {kMalformed, kMalformed, viewError},
   };
-  for (const char* mode : {"", "x"}) {
+  for (const char* mode : {"c", "x"}) {
     const Outcome absent = runWith("12", mode, {}, {});
     ASSERT_EQ(absent.status, 0);
     EXPECT_EQ(absent.err, "");

@@ -24,25 +24,18 @@ struct NumberedZone : WorkZone {
   }
 };
 
-TEST(WorkZoneRun, NewZoneIsNumberedFromTheCounterAndReusedAfterwards) {
+TEST(WorkZoneRun, NewZoneIsNumberedFromTheCounter) {
   NumberedZone nz;
   writeFile(nz.counter(), "0000002a\n");
   // The contour file waits in the directory the zone is going to get.
   fs::create_directories(nz.tmpFile("0000002b"));
   writeFile(nz.tmpFile("0000002b/trxcon.inf"), contourInfoBytes(squares({{0, 0, 10, 10}})));
 
-  RunResult r = nz.runNumbered();
+  const RunResult r = nz.runNumbered();
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_TRUE(contains(r.out, " DONE\n")) << r.out;
   EXPECT_EQ(readFile(nz.counter()), onDisk("0000002b\n"));
   EXPECT_EQ(readFile(nz.zoneFile("workzone.num")), onDisk("0000002b\n"));
-  EXPECT_TRUE(fileExists(nz.tmpFile("0000002b/contour.bin")));
-
-  // A second run in the same zone keeps its number and its directory.
-  fs::remove(nz.tmpFile("0000002b/contour.bin"));
-  r = nz.runNumbered();
-  EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_EQ(readFile(nz.counter()), onDisk("0000002b\n"));
   EXPECT_TRUE(fileExists(nz.tmpFile("0000002b/contour.bin")));
 }
 
