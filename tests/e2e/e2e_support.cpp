@@ -14,6 +14,26 @@ RunResult resultOf(const Launch& launch) {
   return RunResult{outcome.exitStatus, fromDisk(outcome.out), fromDisk(outcome.err)};
 }
 
+Launch programLaunch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                     const std::string& cwd) {
+  // The child starts from this process's environment minus the variables that
+  // would point it elsewhere.
+  Launch launch{PC_EXECUTABLE, args, {}, cwd, 0};
+  for (const auto& entry : currentEnvironment()) {
+    if (entry.rfind("TRX", 0) != 0) launch.environment.push_back(entry);
+  }
+  launch.environment.insert(launch.environment.end(), extraEnv.begin(), extraEnv.end());
+  return launch;
+}
+
+std::string zoneRecord(const std::string& format, const std::string& code, const std::string& value) {
+  const std::string data = format + '\0' + "A" + code + value;
+  std::string out;
+  putInt16(out, static_cast<std::int16_t>(data.size()));
+  putInt16(out, 0);
+  return out + data;
+}
+
 }  // namespace
 
 void writeInstallation(const std::string& home, const std::string& cfgText) {
@@ -51,18 +71,6 @@ Launch WorkZone::launch(const std::vector<std::string>& args, const std::vector<
 
 RunResult WorkZone::run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) const {
   return resultOf(launch(args, extraEnv));
-}
-
-Launch programLaunch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                     const std::string& cwd) {
-  // The child starts from this process's environment minus the variables that
-  // would point it elsewhere.
-  Launch launch{PC_EXECUTABLE, args, {}, cwd, 0};
-  for (const auto& entry : currentEnvironment()) {
-    if (entry.rfind("TRX", 0) != 0) launch.environment.push_back(entry);
-  }
-  launch.environment.insert(launch.environment.end(), extraEnv.begin(), extraEnv.end());
-  return launch;
 }
 
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
@@ -105,14 +113,6 @@ std::string zoneDatabase(const std::vector<std::string>& records) {
   file.resize(160, '\0');
   for (const auto& r : records) file += r;
   return file;
-}
-
-std::string zoneRecord(const std::string& format, const std::string& code, const std::string& value) {
-  const std::string data = format + '\0' + "A" + code + value;
-  std::string out;
-  putInt16(out, static_cast<std::int16_t>(data.size()));
-  putInt16(out, 0);
-  return out + data;
 }
 
 std::string scaleRecord(float scale) {

@@ -26,10 +26,8 @@ inline constexpr const char* kMinimalEnviron = "[var]\n[path]\nENV = $(TRXHOME)/
 // Writes `home`/config/environ.cfg with `cfgText` (directories created).
 void writeInstallation(const std::string& home, const std::string& cfgText = kMinimalEnviron);
 
-// The executable started with the environment `env` ("NAME=value", on top of
+// The executable run with the environment `env` ("NAME=value", on top of
 // this process's environment without its TRX* variables) in `cwd`.
-Launch programLaunch(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const std::string& cwd);
 RunResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                      const std::string& cwd);
 // The same for any executable.
@@ -78,7 +76,6 @@ std::vector<std::vector<float>> squares(const std::vector<Square>& list);
 // A zone database ("zone.inf") holding `records`, and its records: state 'A',
 // the 2-character code, then the value bytes.
 std::string zoneDatabase(const std::vector<std::string>& records);
-std::string zoneRecord(const std::string& format, const std::string& code, const std::string& value);
 std::string scaleRecord(float scale);
 std::string textRecord(const std::string& code, const std::string& text);
 
