@@ -23,7 +23,7 @@ TEST(FrameMatrix, IdentityTestIsRelativeOnTheDiagonalAndAbsoluteOffIt) {
   }
 }
 
-TEST(FrameMatrix, AdjugateInverseIsNormalisedOnItsLastElement) {
+TEST(FrameMatrix, AdjugateInverseIsNormalisedOnItsLastElementAndNotFiniteWhereItIsZero) {
   // A rotation about z by 90 degrees with a translation, scaled by 2.
   const Matrix4 m = {0, -2, 0, 5, 2, 0, 0, 6, 0, 0, 2, 7, 0, 0, 0, 1};
   const Matrix4 inv = adjugateInverse(m);
@@ -32,13 +32,9 @@ TEST(FrameMatrix, AdjugateInverseIsNormalisedOnItsLastElement) {
   EXPECT_TRUE(isIdentity(multiply(inv, m)));
   EXPECT_DOUBLE_EQ(inv[1], 0.5);
   EXPECT_DOUBLE_EQ(inv[3], -3.0);
-}
-
-TEST(FrameMatrix, SingularLastAdjugateElementGivesNonFiniteInverse) {
-  // The upper 3 x 3 block is singular, so adjugate [3][3] is 0.
-  const Matrix4 m = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  const Matrix4 inv = adjugateInverse(m);
-  EXPECT_FALSE(std::all_of(inv.begin(), inv.end(), [](double x) { return std::isfinite(x); }));
+  // The upper 3 x 3 block singular, adjugate [3][3] is 0: no finite inverse.
+  const Matrix4 singular = adjugateInverse({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  EXPECT_FALSE(std::all_of(singular.begin(), singular.end(), [](double x) { return std::isfinite(x); }));
 }
 
 }  // namespace

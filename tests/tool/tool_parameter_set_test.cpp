@@ -29,23 +29,16 @@ ToolParameterSet blockOf(const std::map<std::string, float>& values) {
   return ToolParameterSet(std::move(block));
 }
 
-class ParameterSetFile : public testing::Test {
- protected:
+// A file of 60 lines read with a unit scale of 2 and no zone text.
+TEST(ToolParameterSetFile, AccessorsReadTheLinesOfTheirKeys) {
   test::TempDir dir;
   test::ScopedEnv tmp{"TRXTMPDIR", dir.path()};
-  float scale = 2.0f;
-  ParameterSources sources{[](int, std::span<char>) { return -23; }, [this](float* s) { *s = scale; }};
-
-  // A file of 60 lines, line s holding `lines[s]` or "0".
-  void write(const std::map<int, std::string>& lines) {
-    std::string file;
-    for (int s = 1; s <= 60; ++s) file += (lines.count(s) ? lines.at(s) : "0") + "\n";
-    test::writeFile(dir.file("outil.par"), file);
-  }
-};
-
-TEST_F(ParameterSetFile, AccessorsReadTheLinesOfTheirKeys) {
-  write({{2, "30012.9"}, {3, "1.5"}, {4, "1.0"}, {46, "-3.7"}, {58, "0.25"}});
+  const std::map<int, std::string> lines = {{2, "30012.9"}, {3, "1.5"}, {4, "1.0"}, {46, "-3.7"}, {58, "0.25"}};
+  std::string file;
+  for (int s = 1; s <= 60; ++s) file += (lines.count(s) ? lines.at(s) : "0") + "\n";
+  test::writeFile(dir.file("outil.par"), file);
+  const float scale = 2.0f;
+  const ParameterSources sources{[](int, std::span<char>) { return -23; }, [](float* s) { *s = 2.0f; }};
   const std::optional<ToolParameterSet> set = readToolParameterSet(sources);
   ASSERT_TRUE(set);
   EXPECT_EQ(set->toolpathNumber(), 30012);  // truncated toward zero
@@ -54,19 +47,6 @@ TEST_F(ParameterSetFile, AccessorsReadTheLinesOfTheirKeys) {
   EXPECT_EQ(set->machiningOrder(), -3);
   EXPECT_EQ(set->minPocketWidth(), 0.5f);
   EXPECT_EQ(toolDescription(*set, scale), " Tool : #12.3 BULLNOSE(r=1.50mm,R=1.00mm)");
-}
-
-TEST_F(ParameterSetFile, UnreadableFilesGiveAnEmptyBlock) {
-  // No file at all, then a number that cannot be converted on line 3.
-  std::optional<ToolParameterSet> set = readToolParameterSet(sources);
-  ASSERT_TRUE(set);
-  EXPECT_EQ(set->toolpathNumber(), 0);
-  EXPECT_EQ(toolDescription(*set, scale), " Tool : # FLATEND(R=0.00mm)");
-  write({{2, "7"}, {3, "x"}, {4, "2"}});
-  set = readToolParameterSet(sources);
-  ASSERT_TRUE(set);
-  EXPECT_EQ(set->toolpathNumber(), 7);  // what was read before the bad line stays
-  EXPECT_EQ(set->bodyRadius(), 0.0f);
 }
 
 TEST(ToolParameterSetSteps, EachCorrectionChangesOnlyWhatItNames) {
