@@ -66,7 +66,8 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
 
 // A lock that can never be taken keeps an existing database out of reach:
 // the run stops on the fatal channel instead of guessing the unit scale. (A
-// FIFO in the lock's place is given up the same way: ZoneLockTest.)
+// FIFO in the lock's place is given up the same way: ZoneLockTest; without a
+// database the lock is not needed, the FIFO row above.)
 TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
   WorkZone wz;
   prepare(wz);
@@ -78,11 +79,6 @@ TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
                                   wz.zoneFile("zone.lck") + "' can be neither taken nor broken\n"))
       << r.out;
   EXPECT_FALSE(contains(r.out, " DONE"));
-  // Without a database there is nothing to lose: the default scale.
-  fs::remove(wz.zoneFile("zone.inf"));
-  const RunResult missing = wz.run({"x"});
-  EXPECT_EQ(missing.exitStatus, 0);
-  EXPECT_TRUE(contains(missing.out, " 1 pockets [width > 0.100mm]\n")) << missing.out;
 }
 
 // Eight runs in one zone at once: each waits its turn for the lock, reads the

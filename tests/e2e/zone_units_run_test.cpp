@@ -19,23 +19,15 @@ void prepareInchZone(const WorkZone& wz) {
 TEST(ZoneUnitsRun, DatabaseScaleScalesLengthsButNotThePrintedRadii) {
   WorkZone wz;
   prepareInchZone(wz);
-  // A zone without a database is given none, nor a lock.
-  RunResult r = wz.run({});
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_FALSE(fileExists(wz.zoneFile("zone.inf")));
-  EXPECT_FALSE(fileExists(wz.zoneFile("zone.lck")));
-
+  // That the database is only read and its lock taken and released is
+  // ZoneQueries'; FaultRuns has the run that leaves no lock.
   writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(25.4f), textRecord("31", "0.5")}));
-  const std::string before = readFile(wz.zoneFile("zone.inf"));
-  r = wz.run({"x"});
+  RunResult r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(r.out.find(" Tool : #12 BULLNOSE(r=0.25mm,R=0.50mm)\n"), std::string::npos) << r.out;
   // 0.1 inch became 2.54 mm; the 25.4 mm square is wider and stays.
   EXPECT_NE(r.out.find(" 1 pockets\n 1 pockets [width > 2.540mm]\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("local_scale"), std::string::npos);
-  // The database is only read, and its lock is gone after the run.
-  EXPECT_EQ(readFile(wz.zoneFile("zone.inf")), before);
-  EXPECT_FALSE(fileExists(wz.zoneFile("zone.lck")));
 
   // A local scale file overrides the database, with its banner.
   writeFile(wz.tmpFile("localscale.dat"), "1.0\n");
