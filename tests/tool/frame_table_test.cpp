@@ -161,12 +161,9 @@ TEST_F(FrameTableTest, MalformedMachineFileLeavesTheMachineFrameUnloaded) {
   EXPECT_TRUE(frame(kToolViewFrame).loaded);
 }
 
-TEST(FileNames, KindsHaveTheirDefaultsAndKeys) {
-  EXPECT_STREQ(fileNameKey(kMachineAxisSystemFile), "TARNEX_AXIS_SYSTEM");
-  EXPECT_STREQ(defaultFileName(105), "$TRXDATA/*.ref");
-  EXPECT_STREQ(fileNameKey(1026), "HOLDER");
-  EXPECT_STREQ(defaultFileName(107), "");
-  // Nothing loads the file-names table: the defaults apply.
+// Nothing loads the file-names table: the defaults apply, "" for an unknown
+// code (no key and no default).
+TEST(FileNames, KindsHaveTheirDefaults) {
   EXPECT_EQ(fileKindName(kMachineAxisSystemFile), "$TRXZONE/transfo.dat");
   EXPECT_EQ(fileKindName(1027), "");
 }

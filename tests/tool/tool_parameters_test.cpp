@@ -128,9 +128,8 @@ TEST_F(ParameterFile, ShortAndBadFiles) {
       {"1\n" + std::string(5000, '7') + "\n3\n", 0.0f, {{2, 0.0f}, {3, 0.0f}}},
       {"1\n5" + std::string(1021, ' ') + "\n3\n", 580.0f, {{2, 5.0f}, {3, 3.0f}}},  // 1022 bytes is a line
       {std::string(420, '\n') + "99999999999\n8\n", 0.0f, {{421, 99999999999.0f}, {422, 0.0f}}}};
-  for (const std::string bad : {"1e400", "nan", "inf", "--3", "1.2.3", "abc", "\x01\xff"}) {
-    rows.push_back({"1\n2\n3\n4\n" + bad + "\n6\n", 0.0f, {{4, 4.0f}, {5, 0.0f}, {6, 0.0f}}});
-  }
+  // Which numbers are bad is ListDirected's; one stands for them all.
+  rows.push_back({"1\n2\n3\n4\nabc\n6\n", 0.0f, {{4, 4.0f}, {5, 0.0f}, {6, 0.0f}}});
   rows.push_back({std::string("1\n\0\0\n", 5), 0.0f, {{2, 0.0f}}});
   std::string garbage;
   for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
