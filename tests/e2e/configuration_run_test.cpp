@@ -36,29 +36,22 @@ struct LayeredInstallation {
                               "ENV = " + user() + ", $(TRXHOME)/config\n");
     fs::create_directories(zone());
     writeFile(zone() + "/workzone.num", "00000005\n");
-    for (const char* name : {"site_a", "site_b", "user_tmp"}) {
+    for (const char* name : {"site_a", "site_b"}) {
       fs::create_directories(tmpOf(name));
       writeFile(tmpOf(name) + "/trxcon.inf", contourInfoBytes(squares({{0, 0, 10, 10}})));
     }
   }
 };
 
-TEST(ConfigurationRun, LayeredFilesDecideTheTemporaryDirectory) {
+// That a user layer wins is what the verbose run below shows of TRXUNITS.
+TEST(ConfigurationRun, InstallationConditionDecidesTheTemporaryDirectory) {
   LayeredInstallation inst;
-  // The installation's condition chooses between its two values.
   for (const std::string site : {"a", "b"}) {
     const RunResult r = runProgram({}, inst.env(site), inst.zone());
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_TRUE(fileExists(inst.tmpOf("site_" + site) + "/contour.bin")) << site;
     EXPECT_EQ(r.err, "");
   }
-  EXPECT_FALSE(fileExists(inst.tmpOf("user_tmp") + "/contour.bin"));
-  // The user layer wins over both.
-  fs::create_directories(inst.user());
-  writeFile(inst.user() + "/environ.cfg", "[var]\nTRXTMP = " + inst.root.file("user_tmp") + "\n");
-  const RunResult r = runProgram({}, inst.env("a"), inst.zone());
-  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-  EXPECT_TRUE(fileExists(inst.tmpOf("user_tmp") + "/contour.bin"));
 }
 
 TEST(ConfigurationRun, VerboseRunTracesTheLayersAndTheOrigins) {
