@@ -94,6 +94,12 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
       {43, 8, kBeyondRecord, "        "},  // the length byte goes beyond the record
       {44, 8, kBeyondRecord, "        "},  // no length byte
   };
+  // The smallest readable file, byte for byte as zone_record_format.h shows it.
+  const std::string oneRecord =
+      test::hexBytes("51 5a 54 42  00 00 00 00  00 00 00 00  a0 00 00 00") + std::string(138, '\0') +
+      test::hexBytes("01  00 00 00 00 00") + test::hexBytes("17 00  00 00") +
+      test::hexBytes("30 30 31 43 20 30 30 32 43 20 30 30 31 52 20 00") + test::hexBytes("20 45 43  33 33 cb 41");
+  ASSERT_EQ(oneRecord, ZoneBytes{}.file({ZoneBytes{}.ec(25.4f)}));
   float value = -7.0f;
   EXPECT_EQ(zoneRealValue(6, value), kNoRecord);  // no database: nothing is created
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -115,6 +121,7 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
     const auto patched = [&](std::size_t at, std::string_view b) { return std::string(good).replace(at, b.size(), b); };
     const std::tuple<std::string, int, int> files[] = {
         {good, 6, 14},  // deleted records skipped
+        {oneRecord, 6, 1},
         {good.substr(0, 100), 6, kEndOfFile},
         {good.substr(0, 162), 6, kEndOfFile},  // cut in a record header
         {good.substr(0, good.size() - 1), 6, kEndOfFile},
@@ -189,20 +196,6 @@ TEST_F(ZoneQueries, LockInTheWayOfAnExistingDatabaseIsFatal) {
   EXPECT_TRUE(fs::is_directory(lock));
 
   setFatalHandler(previous);
-}
-
-// The smallest readable file, byte for byte as zone_record_format.h shows it.
-TEST_F(ZoneQueries, OneRecordFileGivesItsValue) {
-  std::string bytes = test::hexBytes("51 5a 54 42  00 00 00 00  00 00 00 00  a0 00 00 00") + std::string(138, '\0') +
-                      test::hexBytes("01  00 00 00 00 00") + test::hexBytes("17 00  00 00") +
-                      test::hexBytes("30 30 31 43 20 30 30 32 43 20 30 30 31 52 20 00") +
-                      test::hexBytes("20 45 43  33 33 cb 41");
-  ASSERT_EQ(bytes.size(), 187u);
-  EXPECT_EQ(bytes, ZoneBytes{}.file({ZoneBytes{}.ec(25.4f)}));
-  test::writeFile(dir.file("zone.inf"), bytes);
-  float value = -7.0f;
-  EXPECT_EQ(zoneRealValue(6, value), 1);
-  EXPECT_EQ(value, 25.4f);
 }
 
 }  // namespace
