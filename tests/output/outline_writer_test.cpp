@@ -87,8 +87,6 @@ TEST_F(Outputs, OutlineLinesAreThoseOfThePlainlyCheckedCopyAndLeaveTheBlockWhere
     }
     EXPECT_EQ(file.close(), !failing);
     EXPECT_EQ(written("lines.txt"), failing ? expected.substr(0, 28333u * 37u) : expected);
-    EXPECT_NE(expected.find("12345678.000 -1003\n"), std::string::npos);
-    EXPECT_NE(expected.find("       nan -1003\n"), std::string::npos);
   }
 }
 

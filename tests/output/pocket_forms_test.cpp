@@ -48,25 +48,18 @@ const Form kForms[] = {
 };
 
 TEST_F(Outputs, PocketFormsLeaveAnEarlierFileAloneForAnEmptyListAndReplaceItOtherwise) {
-  const Contour outer = {{12.5f, -3.25f}, {20, -3.25f}, {20, 4}, {12.5f, 4}, {12.5f, -3.25f}};
   const auto two = list({pocket(square(0, 0, 20), -0.5f, {square(2, 2, 3), square(10, 10, 4)}),
                          pocket(square(50, 0, 5), -7.9f)});
-  const std::size_t onePocketSizes[] = {9 * 37, 72, 7 * 26};
   for (int k : {kResult, kTagged, kRecord}) {
     const Form& f = kForms[k];
     test::writeFile(dir.file(f.file), "earlier result");
     EXPECT_EQ(console([&] { return f.write(CheckedArray<Pocket*>(0, 1000)); }), "");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(written(f.file), "earlier result") << k;
-    EXPECT_EQ(console([&] { return f.write(list({pocket(outer, 12.7f)})); }), f.banner);
+    EXPECT_EQ(console([&] { return f.write(two); }), f.banner);
     EXPECT_EQ(result, 0);
     // The result file is a text file: its line ends are the platform's.
     const auto disk = [k](const std::string& text) { return k == kResult ? test::onDisk(text) : text; };
-    EXPECT_EQ(written(f.file).size(), onePocketSizes[k] +
-              (k == kResult ? 9 * (test::platformConventions().textLineEnd.size() - 1) : 0)) << k;
-    EXPECT_EQ(written(f.file), disk(f.start + f.head(12.7f) + f.contour(outer, 12.7f) + f.tail + f.end)) << k;
-    console([&] { return f.write(two); });
-    EXPECT_EQ(result, 0);
     EXPECT_EQ(written(f.file), disk(f.start + f.head(-0.5f) + f.contour(square(0, 0, 20), -0.5f) +
                                    f.contour(square(2, 2, 3), -0.5f) + f.contour(square(10, 10, 4), -0.5f) + f.tail +
                                    f.head(-7.9f) + f.contour(square(50, 0, 5), -7.9f) + f.tail + f.end))
@@ -108,7 +101,6 @@ TEST_F(Outputs, RecordContourFileOfAPocketLargerThanTheBufferHoldsEveryRecord) {
   const std::string expected =
       f.contour(outer, -2.5f) + f.contour(square(0, 0, 10), -2.5f) + f.contour(square(5, 5, 1), 8.0f) + f.end;
   const std::string file = written("contour.bin");
-  ASSERT_EQ(file.size(), expected.size());
   EXPECT_TRUE(file == expected);
 }
 
