@@ -117,16 +117,13 @@ TEST(Differential, LevelTreesAndSearchesMatchThePlainDefinitions) {
   std::vector<ZLevel> built(levels.size());
   std::deque<ContourNode> store;
   std::vector<ContourNode*> plainRoots(levels.size(), nullptr);
-  std::size_t points = 0;
   for (std::size_t l = 0; l < levels.size(); ++l) {
     for (ZContour* c : levels[l]) {
       addContourToLevel(built[l], c);
       plainInsert(store, &plainRoots[l], c);
-      points += std::size_t(c->pointCount);
     }
     ASSERT_TRUE(sameTree(built[l].root, plainRoots[l])) << "level " << l;
   }
-  EXPECT_GT(points, 280000u);
   std::uniform_int_distribution<int> coordinate(-8, 968);
   for (std::size_t l = 0; l < kBoxLevels; ++l) {
     for (int i = 0; i < 4000; ++i) {

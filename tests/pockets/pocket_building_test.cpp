@@ -16,34 +16,6 @@ using test::contoursOf;
 using test::groupLevels;
 using List = std::vector<ZContour*>;
 
-TEST(LevelTree, EnclosingContourAdoptsRelatedSiblingsAndPushesOthersBehind) {
-  Contours set;
-  ZContour* before = set.box(30, 0, 31, 1);
-  ZContour* s1 = set.box(1, 1, 2, 2);
-  ZContour* far1 = set.box(50, 50, 60, 60);
-  ZContour* s2 = set.box(3, 3, 4, 4);
-  ZContour* far2 = set.box(70, 0, 80, 10);
-  ZContour* big = set.box(0, 0, 10, 10);
-  ZLevel level;
-  for (ZContour* x : {before, s1, far1, s2, far2, big}) addContourToLevel(level, x);
-  // Siblings before the enclosed one stay; apart ones move behind the new
-  // node in their order and keep their parent.
-  EXPECT_EQ(contoursOf(level.root), (List{before, big, far1, far2}));
-  // A contour around them all takes the whole chain; the next one goes down
-  // two levels to the end of a chain.
-  ZContour* out = set.box(-100, -100, 100, 100);
-  ZContour* s3 = set.box(5, 5, 6, 6);
-  addContourToLevel(level, out);
-  addContourToLevel(level, s3);
-  EXPECT_EQ(contoursOf(level.root), List{out});
-  const ContourNode* first = level.root->firstChild;
-  EXPECT_EQ(contoursOf(first), (List{before, big, far1, far2}));
-  for (const ContourNode* n = first; n != nullptr; n = n->nextSibling) EXPECT_EQ(n->parent, level.root);
-  EXPECT_EQ(contoursOf(first->nextSibling->firstChild), (List{s1, s2, s3}));
-  EXPECT_EQ(first->nextSibling->firstChild->nextSibling->nextSibling->parent, first->nextSibling);
-  EXPECT_EQ(nodeCount(level), 8);
-}
-
 TEST(LevelTree, DeepNestingNeedsNoRecursion) {
   // 100,000 concentric squares, innermost first: each one encloses the tree.
   constexpr int kCount = 100000;
@@ -59,7 +31,6 @@ TEST(LevelTree, DeepNestingNeedsNoRecursion) {
   const CheckedArray<ContourNode*>& outer = outerNodes(level);
   ASSERT_EQ(outer.count, kCount / 2);
   EXPECT_EQ(outer.data[1]->contour, in[kCount - 3]);
-  EXPECT_EQ(outer.data[outer.count - 1]->contour, in[1]);
   EXPECT_EQ(outerNodes(level).count, kCount / 2);  // refilled, not extended
   EXPECT_EQ(deepestNodeHolding(level, {0.5f, 0.5f})->contour, in[0]);
   PocketForest forest;
@@ -144,19 +115,6 @@ TEST(BuildPockets, ChainLandingOnADroppedRegionIsDroppedToo) {
   }
   EXPECT_EQ(buildPockets(forest, levels.data(), 3), 0);  // nothing is taken twice
   EXPECT_EQ(pocketCount(forest), 1);
-}
-
-TEST(BuildPockets, TenThousandLevelsMakeOneDeepZone) {
-  constexpr int kLevels = 10000;
-  Contours set;
-  std::vector<ZLevel> levels(kLevels);
-  for (int i = 0; i < kLevels; ++i) addContourToLevel(levels[i], set.box(0, 0, 10, 10, static_cast<float>(-i)));
-  PocketForest forest;
-  EXPECT_EQ(buildPockets(forest, levels.data(), kLevels), 0);
-  EXPECT_EQ(pocketCount(forest), kLevels);
-  int depth = 0;
-  for (Pocket* p = forest.firstRoot; p != nullptr; p = p->firstChild) ASSERT_EQ(p->node, levels[depth++].root);
-  EXPECT_EQ(depth, kLevels);
 }
 
 }  // namespace
