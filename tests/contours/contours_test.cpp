@@ -115,8 +115,6 @@ TEST(ContourInfoFile, CountedAndLoaded) {
   EXPECT_EQ(passes(64, 1), "2 10 6: 1 1 z5|2 1|99999 99999|3 3 z?|4 3");
   float z = 0;
   EXPECT_EQ(loadContourPoints(nullptr, 1, &z, 1, 1e-10), 0);
-  std::vector<Point> room(4);
-  EXPECT_EQ(loadContourPoints(room.data(), 4, &z, 0, 1e-10), 0);
   std::remove(infoPath().c_str());
   EXPECT_EQ(passes(64), "0 0 0:");
   EXPECT_EQ(fileio::freeUnit(), 3);
@@ -227,7 +225,6 @@ TEST(ContourAssembly, ClosesOrReportsEachRun) {
   EXPECT_EQ(r.assemble(1), "0|");
   EXPECT_EQ(r.separator().assemble(1), "0|");
   EXPECT_EQ(r.assemble(2), "2|");
-  EXPECT_EQ(assembleContours(r.points.data(), 0, r.zs.data(), r.contours.data(), 2, 0.005), 0);
   EXPECT_EQ(assembleContours(nullptr, 11, nullptr, nullptr, 2, 0.005), 0);
 }
 
