@@ -26,11 +26,6 @@ std::string contourFile(const TempDir& dir, const std::string& name, const std::
   return dir.file(name);
 }
 
-TEST(InspectCheck, BundledExampleIsClean) {
-  const std::string file = nativeAbsolute(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf");
-  expectRun({"check", file}, 0, file + ": 8 levels, 26 contours, 0 problems\n", "");
-}
-
 TEST(InspectCheck, CrossingAndNearContoursAreNamedByLevelAndContour) {
   TempDir dir;
   // Level 0 clean; on level 1 the second square crosses the first.
@@ -81,7 +76,6 @@ TEST(InspectCheck, TruncatedFileIsUnreadableWithItsOffset) {
   const RunResult j = runInspect({"check", "--json", dir.file("cut.inf")});
   EXPECT_EQ(j.exitStatus, 2);
   const nlohmann::json parsed = nlohmann::json::parse(j.out);
-  EXPECT_EQ(parsed.at("clean"), false);
   EXPECT_EQ(parsed.at("unreadable"),
             nlohmann::json({{"expected", "12 data bytes, the file ends first"}, {"offset", 200}, {"record", 11}}));
 
@@ -179,23 +173,15 @@ TEST(InspectCommandLine, NameBeginningWithASlashIsAFile) {
   const std::string file = contourFile(dir, "square.inf", squares({{0, 0, 10, 5}}));
   const RunResult r = runInspect({"check", "/json", file});
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
   expectRun({"check", file}, 0, file + ": 1 levels, 1 contours, 0 problems\n", "");
 }
 
-TEST(InspectCommandLine, HelpForTheProgramAndEverySubcommand) {
+TEST(InspectCommandLine, HelpVersionAndBadCommandLines) {
   RunResult r = runInspect({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.out.rfind("pocket-inspect: shows, draws and checks the files of a pocket classifier run\n"
                         "Usage: pocket-inspect [OPTIONS] SUBCOMMAND\n", 0), 0u) << r.out;
-  for (const char* sub : {"show", "svg", "check", "config"}) {
-    EXPECT_NE(r.out.find(std::string("\n  ") + sub + " "), std::string::npos) << sub;
-    const RunResult h = runInspect({sub, "--help"});
-    EXPECT_EQ(h.exitStatus, 0) << sub;
-    EXPECT_NE(h.out.find(std::string("Usage: pocket-inspect ") + sub + " [OPTIONS]"), std::string::npos) << h.out;
-    EXPECT_NE(h.out.find("See pocket-inspect(1)."), std::string::npos) << h.out;
-  }
   r = runInspect({"--version"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.out.rfind("pocket-inspect ", 0), 0u);

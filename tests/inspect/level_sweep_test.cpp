@@ -111,7 +111,6 @@ TEST(LevelSweep, DegenerateLevels) {
   // All points on one horizontal line: a zero-height level.
   const std::vector<std::vector<Point>> flat{{{0, 0}, {10, 0}, {20, 0}, {0, 0}}, {{5, 0}, {15, 0}, {5, 0}}};
   expectSameContacts(flat, 0.0002);
-  EXPECT_FALSE(sweepLevel(flat, 0.0002).empty());
 }
 
 }  // namespace

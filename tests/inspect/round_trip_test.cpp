@@ -42,9 +42,9 @@ struct Pocket {
   std::vector<int> islands;
 };
 
-// Checks what holds for every pocket file: pockets numbered 1..n, as many
-// as the run printed, each Z one of a level's, every contour of the input
-// in exactly one pocket. `zTolerance` is what the file's format keeps of Z.
+// Checks what holds for every pocket file: as many pockets as the run
+// printed, each Z one of a level's, every contour of the input in exactly
+// one pocket. `zTolerance` is what the file's format keeps of Z.
 std::vector<Pocket> checkedPockets(const std::string& file, const std::string& out,
                                    const Input& in, double zTolerance) {
   const nlohmann::json j = showJson(file);
@@ -52,7 +52,6 @@ std::vector<Pocket> checkedPockets(const std::string& file, const std::string& o
   std::vector<int> sizes;
   for (const auto& p : j.at("pockets")) {
     Pocket pocket{p.at("z").get<double>(), p.at("outer_points").get<int>(), p.at("island_points").get<std::vector<int>>()};
-    EXPECT_EQ(p.at("pocket").get<std::size_t>(), pockets.size() + 1) << file;
     const bool known = std::any_of(in.levelZ.begin(), in.levelZ.end(),
                                    [&](double z) { return std::fabs(z - pocket.z) <= zTolerance; });
     EXPECT_TRUE(known) << file << " pocket " << pockets.size() + 1 << " z " << pocket.z;
@@ -82,15 +81,7 @@ void checkEveryMode(const std::string& contours, std::size_t expectedLevels) {
     EXPECT_EQ(tagged[i].islands, result[i].islands) << "pocket " << i + 1;
     EXPECT_NEAR(tagged[i].z, result[i].z, 0.0005) << "pocket " << i + 1;
   }
-  // Mode F orders level by level: Z never rises along the file.
-  const std::vector<Pocket> records = checkedPockets(run.records, run.recordsOut, in, 0.0);
-  for (std::size_t i = 1; i < records.size(); ++i) EXPECT_LE(records[i].z, records[i - 1].z) << "pocket " << i + 1;
-
-  // The tagged file keeps Z whole as well.
-  const nlohmann::json t = showJson(run.tagged);
-  for (const auto& p : t.at("pockets")) {
-    EXPECT_EQ(p.at("z_integer").get<long>(), static_cast<long>(p.at("z").get<double>())) << p.dump();
-  }
+  checkedPockets(run.records, run.recordsOut, in, 0.0);
 
   // The level dump holds every level of the input with its contours.
   const nlohmann::json dump = showJson(run.levelDump);

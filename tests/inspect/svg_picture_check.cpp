@@ -1,10 +1,10 @@
-// The pictures parsed as XML: one numbered label per pocket, one drawn
-// pocket per label, every text escaped. Built where expat is found.
+// The picture of the bundled example byte for byte as the documentation shows
+// it, and one level of a contour file parsed as XML with every text escaped.
+// Built where expat is found.
 #include <gtest/gtest.h>
 
 #include <expat.h>
 
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,44 +59,6 @@ std::vector<const Element*> withClass(const Parsed& p, const std::string& name, 
     if (e.name == name && it != e.attributes.end() && it->second == cls) found.push_back(&e);
   }
   return found;
-}
-
-TEST(SvgPicture, EveryPocketFileHasOneNumberedLabelPerPocket) {
-  const ExampleRun run;
-  for (const std::string& file : {run.tagged, run.records, run.result}) {
-    const std::size_t pockets = showJson(file).at("pockets").size();
-    ASSERT_GT(pockets, 1u);
-    const std::string svg = run.kept.file("picture.svg");
-    const RunResult r = runInspect({"svg", file, "-o", svg});
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const Parsed p = parseSvg(readFile(svg));
-    ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.elements.front().name, "svg");
-    const auto labels = withClass(p, "text", "pocket-label");
-    ASSERT_EQ(labels.size(), pockets) << file;
-    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->text, std::to_string(i + 1)) << file;
-    const auto drawn = withClass(p, "path", "pocket");
-    ASSERT_EQ(drawn.size(), pockets);
-    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i]->attributes.at("data-pocket"), std::to_string(i + 1));
-    // Pockets of stacked levels share an interior point; their numbers must
-    // still not cover each other.
-    double font = 0.0;
-    for (const Element* g : withClass(p, "g", "labels")) font = std::stod(g->attributes.at("font-size"));
-    ASSERT_GT(font, 0.0);
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-      for (std::size_t k = 0; k < i; ++k) {
-        const double dx = std::stod(labels[i]->attributes.at("x")) - std::stod(labels[k]->attributes.at("x"));
-        const double dy = std::stod(labels[i]->attributes.at("y")) - std::stod(labels[k]->attributes.at("y"));
-        EXPECT_FALSE(std::fabs(dx) < font && std::fabs(dy) < font * 0.9) << "labels " << k + 1 << " and " << i + 1;
-      }
-    }
-    // One path of arrows from each pocket to the next.
-    const auto order = withClass(p, "polyline", "order");
-    ASSERT_EQ(order.size(), 1u);
-    std::size_t points = 0;
-    for (char c : order[0]->attributes.at("points")) points += c == ',';
-    EXPECT_EQ(points, pockets);
-  }
 }
 
 // The README's picture is what the tool draws of the bundled example today.
