@@ -34,6 +34,12 @@ TEST(PointInContour, BoundaryFollowsTheToleranceRule) {
 }
 
 TEST(ContourInContour, FiveVertexVoteWithTiesInside) {
+  using Samples = std::vector<std::int32_t>;
+  for (const auto& [count, want] : std::vector<std::pair<std::int32_t, Samples>>{
+           {0, {}}, {4, {0, 1, 2}}, {5, {0, 1, 2, 3}}, {13, {0, 3, 6, 8, 11}}}) {
+    std::int32_t s[5];
+    EXPECT_EQ(Samples(s, s + voteSamples(count, s)), want) << count;
+  }
   Contours set;
   const ZContour& b = *set.box(0, 0, 10, 10);
   EXPECT_TRUE(contourInContour(*set.add({{2, 2}, {8, 2}, {20, 8}, {20, 2}, {2, 2}}), b));   // 2 of 4

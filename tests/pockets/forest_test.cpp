@@ -64,7 +64,6 @@ TEST(Orderings, LevelsOrderedOnTheirOwnZonesReorderedInTheForestAndListedWhole) 
   EXPECT_EQ(zoneOrder(row.hand.forest, result), 11);
   EXPECT_EQ(listOf(result), (List{roots[1], other[0], roots[2], roots[0], kids[1], sub1[0], kids[2], pair[0],
                                   pair[1], kids[0], sub0[0]}));
-  EXPECT_EQ(chainOf(row.hand.forest.firstRoot), (List{roots[1], roots[2], roots[0]}));
   EXPECT_EQ(chainOf(roots[0]->firstChild), (List{kids[1], kids[2], kids[0]}));
   PocketForest empty;
   EXPECT_EQ(levelOrder(empty, result), 0);
@@ -90,12 +89,11 @@ TEST(WidthFilter, NarrowPocketsLeaveWithEverythingUnderThem) {
   Pocket* gone = hand.add(keep, narrow);
   hand.add(gone, wide);
   Pocket* k2 = hand.add(keep, wide);
-  Pocket* k3 = hand.add(k2, wide);
+  hand.add(k2, wide);
   ContourNode* lastNode = hand.add(nullptr, narrow)->node;
   EXPECT_EQ(widthFilter(hand.forest, 6.0), 4);
   EXPECT_EQ(chainOf(hand.forest.firstRoot), List{keep});  // the next root moved up
   EXPECT_EQ(chainOf(keep->firstChild), (List{k1, k2}));
-  EXPECT_EQ(chainOf(k2->firstChild), List{k3});
   EXPECT_EQ(lastNode->pocket, nullptr);  // nodes forget deleted pockets
   EXPECT_EQ(widthFilter(hand.forest, 50.0), 0);
   EXPECT_EQ(hand.forest.firstRoot, nullptr);

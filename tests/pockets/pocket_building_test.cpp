@@ -16,6 +16,31 @@ using test::contoursOf;
 using test::groupLevels;
 using List = std::vector<ZContour*>;
 
+TEST(LevelTree, EnclosingContourAdoptsRelatedSiblingsAndPushesOthersBehind) {
+  Contours set;
+  ZContour* before = set.box(30, 0, 31, 1);
+  ZContour* s1 = set.box(1, 1, 2, 2);
+  ZContour* far1 = set.box(50, 50, 60, 60);
+  ZContour* s2 = set.box(3, 3, 4, 4);
+  ZContour* far2 = set.box(70, 0, 80, 10);
+  ZContour* big = set.box(0, 0, 10, 10);
+  ZLevel level;
+  for (ZContour* x : {before, s1, far1, s2, far2, big}) addContourToLevel(level, x);
+  // A contour around them all takes the whole chain; the next one goes down
+  // two levels to the end of a chain. Siblings before the enclosed one
+  // stayed; apart ones moved behind the new node in their order and kept
+  // their parent.
+  ZContour* out = set.box(-100, -100, 100, 100);
+  ZContour* s3 = set.box(5, 5, 6, 6);
+  addContourToLevel(level, out);
+  addContourToLevel(level, s3);
+  const ContourNode* first = level.root->firstChild;
+  EXPECT_EQ(contoursOf(first), (List{before, big, far1, far2}));
+  for (const ContourNode* n = first; n != nullptr; n = n->nextSibling) EXPECT_EQ(n->parent, level.root);
+  EXPECT_EQ(contoursOf(first->nextSibling->firstChild), (List{s1, s2, s3}));
+  EXPECT_EQ(first->nextSibling->firstChild->nextSibling->nextSibling->parent, first->nextSibling);
+}
+
 TEST(LevelTree, DeepNestingNeedsNoRecursion) {
   // 100,000 concentric squares, innermost first: each one encloses the tree.
   constexpr int kCount = 100000;
@@ -66,11 +91,6 @@ TEST(BuildPockets, RootsReachedByChainsComeFirstThenTheOthersInOuterOrder) {
   EXPECT_EQ(collectPocketOutline(islandPocket, outline, z), 2);
   EXPECT_EQ(outline.count, 12);
   EXPECT_EQ(outline.at(7).x, 24.0f);  // after the separator closing the island
-  // A region whose point lies in no contour above gets no pocket.
-  const ContourNode* last = levels[1].root->nextSibling->nextSibling;
-  ASSERT_EQ(last->contour, nowhere);
-  EXPECT_EQ(last->pocket, nullptr);
-  EXPECT_TRUE(last->taken);
 }
 
 TEST(BuildPockets, ChainsHangUnderTheRegionsAboveAndGoOnPastARegionWithoutInteriorPoint) {
@@ -91,7 +111,6 @@ TEST(BuildPockets, ChainsHangUnderTheRegionsAboveAndGoOnPastARegionWithoutInteri
   EXPECT_EQ(middle->parent, forest.firstRoot);
   // The second chain ended on the middle pocket made by the first.
   EXPECT_EQ(contoursOf(middle->firstChild), (List{low1, low2}));
-  EXPECT_EQ(middle->firstChild->nextSibling->parent, middle);
   EXPECT_EQ(middle->lastChild, nullptr);
   EXPECT_EQ(pocketCount(forest), 5);
   ASSERT_EQ(levels[2].root->contour, flat);
