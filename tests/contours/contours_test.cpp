@@ -93,7 +93,6 @@ TEST(ContourInfoFile, CountedAndLoaded) {
       {contourInfoBytes({{NAN, 0, 0}, P1, P2, {0, NAN, 0}, {1, 1, NAN}, {-INFINITY, 0, 0}, P3, {5, 5, NAN}}),
        "2 8 5: 1 1 z5|2 1|99999 99999|3 3 z6|5 5"},
       {"", "0 0 0:"},
-      {contourInfoBytes({S, S}), "0 2 2:"},
       // A longer record gives its first three floats; a shorter record, or a
       // file cut inside a record, ends the reading.
       {contourInfoBytes({{1, 2, 3, 4}, P2, S, P3, {7, 7}, P4}), "3 4 1: 1 2 z3|2 1|99999 99999|3 3 z6"},

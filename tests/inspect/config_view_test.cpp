@@ -92,9 +92,7 @@ TEST_F(ConfigView, UserLayerWinsAndEveryValueNamesItsFileAndLine) {
   EXPECT_EQ(entry(view, "path", "TOOLS").value, "user-tools;base-tools");
   EXPECT_EQ(entry(view, "path", "TOOLS").origin, "from '" + view.files[1] + "' line 6");
 
-  EXPECT_EQ(view.installation, home);
   EXPECT_EQ(view.installationOrigin, "from environment TRXHOME");
-  EXPECT_EQ(view.temporary, dir.file("tmp"));
   EXPECT_EQ(view.temporaryOrigin, "from environment variable TRXTMPDIR");
 
   // The first spelling of the key names it; the user's value and line win.

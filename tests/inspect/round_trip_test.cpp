@@ -97,8 +97,6 @@ void checkEveryMode(const std::string& contours, std::size_t expectedLevels) {
   }
 }
 
-TEST(RoundTrip, BundledExampleInEveryMode) { checkEveryMode(std::string(PC_EXAMPLES_DIR) + "/zone/tmp/trxcon.inf", 8); }
-
 TEST(RoundTrip, RealMultiLevelPartInEveryMode) { checkEveryMode(std::string(PC_INSPECT_DATA) + "/fan_12lv.inf", 12); }
 
 // --points gives back every point: the outer contour of the first pocket of

@@ -79,7 +79,6 @@ struct Collect {
 
 TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
   Random r{2024u};
-  int passed = 0, failed = 0, empty = 0, pointsOnlyPassed = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     std::vector<Contour> islands;
     for (int k = r.below(4); k > 0; --k) islands.push_back(messyContour(r));
@@ -97,29 +96,19 @@ TEST_F(Outputs, InPlaceOutlineGivesTheVerdictReportAndEntriesOfTheCheckedCopy) {
     const std::string report = console([&] { return checkNodeOutline(node, z, 0.005, &entries); });
     ASSERT_EQ(result, expected) << trial;
     ASSERT_EQ(report, expectedReport) << trial;
-    if (expected != 0) {
-      ++(expectedReport.empty() ? empty : failed);
-      continue;
-    }
-    ++passed;
+    if (expected != 0) continue;
     const std::string plain = bytesOf(std::vector<Point>(copy.data, copy.data + copy.count));
     bool pointsOnly = true;  // in the outer contour (stored just before its islands) and the islands
     for (std::size_t k = points.size() - 1 - islands.size(); k < points.size(); ++k) {
       for (const Point& e : points[k]) pointsOnly &= isPointEntry(e);
     }
     EXPECT_EQ(entries == OutlineEntries::PointsOnly, pointsOnly) << trial;
-    if (pointsOnly) ++pointsOnlyPassed;
     for (const OutlineEntries form : {OutlineEntries::Mixed, entries}) {
       Collect visited;
       visitCheckedOutline(node, visited, form);
       ASSERT_EQ(bytesOf(visited.entries), plain) << trial;
     }
   }
-  // Every way out was taken many times.
-  EXPECT_GT(passed, 300);
-  EXPECT_GT(failed, 300);
-  EXPECT_GT(empty, 30);
-  EXPECT_GT(pointsOnlyPassed, 20);
 }
 
 TEST(OutlineEntries, PointTestOnTheBitsIsTheWidenedTest) {

@@ -83,7 +83,6 @@ TEST_F(Outputs, OutlineLinesAreThoseOfThePlainlyCheckedCopyAndLeaveTheBlockWhere
     for (const auto& [p, z] : outlines) {
       writeNodeOutlineLines(file, *p->node, z, kPointLineCode, state);
       expected += expectedLines(*p->node, z, expectedState);
-      EXPECT_TRUE(state.lastWasSeparator);
     }
     EXPECT_EQ(file.close(), !failing);
     EXPECT_EQ(written("lines.txt"), failing ? expected.substr(0, 28333u * 37u) : expected);

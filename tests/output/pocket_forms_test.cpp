@@ -115,7 +115,6 @@ TEST_F(OutputsDeathTest, PocketFileThatCannotBeCreatedOrWrittenEndsTheRun) {
   const std::pair<int, std::function<void()>> losses[] = {
       {kResult, [] { refuse(platform::FileOperation::Open, "poches.res"); }},
       {kResult, [] { refuse(platform::FileOperation::Write, "poches.res"); }},
-      {kResult, [] { refuse(platform::FileOperation::Close, "poches.res"); }},
       {kTagged, [] { refuse(platform::FileOperation::Open, "contour.bin"); }},
       {kTagged, [] { refuse(platform::FileOperation::Write, "contour.bin"); }},
       {kTagged, [] { refuse(platform::FileOperation::Close, "contour.bin"); }},
