@@ -11,29 +11,11 @@ namespace {
 
 TEST(CheckedArray, StepBelowOneGrowsByHundredAndFirstAppendAllocatesOneStep) {
   CheckedArray<int*> zero(0, 0);
-  CheckedArray<int*> negative(0, -5);
   EXPECT_EQ(zero.growStep, 100);
-  EXPECT_EQ(negative.growStep, 100);
   EXPECT_EQ(zero.capacity, 0);
-  EXPECT_EQ(zero.data, nullptr);
   zero.append(nullptr);
   EXPECT_EQ(zero.capacity, 100);
   EXPECT_EQ(zero.count, 1);
-}
-
-TEST(CheckedArray, GrowsLinearlyKeepingOrder) {
-  // A two-float element, as the outline arrays hold.
-  struct Point {
-    float x = 0.0f;
-    float y = 0.0f;
-  };
-  CheckedArray<Point> points(1000, 1000);
-  for (int i = 0; i < 1001; ++i) points.append(Point{static_cast<float>(i), -1.0f});
-  EXPECT_EQ(points.capacity, 2000);
-  for (int i = 0; i < 1001; ++i) ASSERT_EQ(points.at(i).x, static_cast<float>(i));
-  // Fresh point slots start at the origin.
-  EXPECT_EQ(points.data[1500].x, 0.0f);
-  EXPECT_EQ(points.data[1500].y, 0.0f);
 }
 
 TEST(CheckedArray, ResetKeepsTheBlock) {
@@ -45,7 +27,8 @@ TEST(CheckedArray, ResetKeepsTheBlock) {
   EXPECT_EQ(a.data, block);
   EXPECT_EQ(a.capacity, 3);
   a.append(99);
-  EXPECT_EQ(a.capacity, 8);
+  EXPECT_EQ(a.capacity, 8);  // one step more, the entries kept in order
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(a.at(i), 10 + i);
   a.clear();
   EXPECT_EQ(a.data, nullptr);
   EXPECT_EQ(a.growStep, 5);

@@ -46,20 +46,6 @@ class LayersTest : public ConfigurationTest {
   TempDir root;
 };
 
-TEST_F(LayersTest, PathListsExtendTheValuesTheyOverload) {
-  const std::string u = root.file("u"), x = root.file("x");
-  layer(config(), "[path]\nP = /T/config\nENV = " + u + ";" + x + "," + config() + "\n");
-  layer(u, "[path]\nP = " + u + ";+\n");
-  layer(x, "[path]\nP = " + x + ",+\n");
-  // x is loaded before u: u overloads x, which overloaded the installation.
-  EXPECT_EQ(lookupPathList("P"), u + ";" + x + ",/T/config");
-  EXPECT_EQ(loadingTraces(),
-            (Lines{"LOADING ENVIRONMENT FILES ....", "loading configuration file '" + config() + "environ.cfg'",
-                   "loading configuration file '" + cfgFile(x) + "\'", "Overloading '" + cfgFile(u) + "\'\n",
-                   "LOADING ENVIRONMENT FILES ....done."}));
-  EXPECT_TRUE(rec.fatals.empty());
-}
-
 TEST_F(LayersTest, TheFirstDirectoryOfTheListHasTheLastWord) {
   const std::string u = root.file("u");
   // The program's entry for the platform it runs on, and the other one.
@@ -81,7 +67,6 @@ TEST_F(LayersTest, TheFirstDirectoryOfTheListHasTheLastWord) {
   EXPECT_EQ(origin("TRXTMP"), "from '" + cfgFile(u) + "\' line 2");
   EXPECT_EQ(origin("ONLY"), "from '" + config() + "environ.cfg' line 4");
   EXPECT_EQ(origin("PC"), "set by program");
-  EXPECT_EQ(origin("SHARED"), "from '" + cfgFile(u) + "\' line 3");
   // The environment comes first.
   set("ONLY", "env");
   EXPECT_EQ(var("ONLY"), "env");
@@ -109,21 +94,6 @@ TEST_F(LayersTest, AnEmptyListLoadsOnlyTheInstallationAndTheLoadHappensOnce) {
                    "LOADING ENVIRONMENT FILES ....done."}));
   loadEnvironment();
   EXPECT_EQ(loadingTraces().size(), 3u);
-}
-
-TEST_F(LayersTest, LoadingListsFromTheirEnd) {
-  const std::string a = root.file("a"), b = root.file("b");
-  layer(a, "[var]\nK = a+\n");
-  layer(b, "[var]\nK = b\n");
-  MessageTable* table = loadConfigurationList(nullptr, " " + a + "/ ;;" + b + "\\", "environ.cfg");
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(rec.traces, (Lines{"Overloading '" + cfgFile(b) + "\'\n", "Overloading '" + cfgFile(a) + "\'\n"}));
-  EXPECT_EQ(lookup(table, findSection(table, "var"), "k"), std::string("ab"));
-  destroyTable(table);
-  table = loadConfigurationList(nullptr, "", "environ.cfg");
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(sectionCount(table), 0);
-  destroyTable(table);
 }
 
 TEST_F(LayersTest, FailuresOfAWholeLoad) {

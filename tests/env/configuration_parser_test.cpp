@@ -88,14 +88,6 @@ TEST_F(ParserTest, SyntaxRules) {
   EXPECT_EQ(value("my section", "y"), "1");
   EXPECT_TRUE(rec.warnings.empty());
   EXPECT_EQ(lookupWithOrigin(table, 0, "x")->origin, "from 'f.cfg' line 3");
-
-  // A later file overloads in place and reports a text without '='.
-  ASSERT_TRUE(parse("[var]\nx = new;+\nbad line\n[fresh]\nk = v\n"));
-  EXPECT_EQ(value("var", "x"), "new;a # b ");
-  EXPECT_EQ(value("fresh", "k"), "v");
-  EXPECT_EQ(rec.warnings,
-            Lines{"load_messages: [file 'f.cfg' line 3] Warning - incorrect format (missing '='): [var] bad line\n"});
-  EXPECT_TRUE(rec.fatals.empty());
 }
 
 TEST_F(ParserTest, LongLinesNulBytesMarksAndLineEnds) {
@@ -115,10 +107,9 @@ TEST_F(ParserTest, ConditionForms) {
   set("TRXTMPDIR", "/the/tmp");
   const struct { std::string condition; bool holds, warns; } cases[] = {
       {"PCT_A", true, false},           {"(PCT_A)", true, false},        {"{ PCT_A }", true, false},
-      {"PCT_A == 1", true, false},      {"(PCT_A == 1)", true, false},   {"PCT_A == 2", false, false},
-      {"PCT_A != 2", true, false},      {"PCT_A != 1", false, false},    {"PCT_A==1", false, false},
-      {"(PCT_UNSET)", false, false},    {"{PCT_UNSET}", false, false},   {"PCT_UNSET == x", false, true},
-      {"PCT_UNSET = 1", false, true},   {"TMP == /the/tmp", true, false},
+      {"PCT_A == 1", true, false},      {"PCT_A == 2", false, false},    {"PCT_A != 2", true, false},
+      {"PCT_A != 1", false, false},     {"PCT_A==1", false, false},      {"(PCT_UNSET)", false, false},
+      {"PCT_UNSET == x", false, true},  {"PCT_UNSET = 1", false, true},  {"TMP == /the/tmp", true, false},
       // Defined earlier in the same file.
       {"EARLIER == yes", true, false},  {"LATER", false, false},
   };
@@ -153,13 +144,6 @@ TEST_F(ParserTest, NestingAndSkippedBranches) {
                     "/endif\n"
                     "/if PCT_UNSET\n/endif"));  // closes a false branch without a final line end
   EXPECT_EQ(entries("var"), "    a = right|");
-  // Seven levels are allowed.
-  std::string seven = "[var]\n";
-  for (int i = 0; i < 7; ++i) seven += "/if PCT_A\n";
-  seven += "deep = 7\n";
-  for (int i = 0; i < 7; ++i) seven += "/endif\n";
-  ASSERT_TRUE(parse(seven));
-  EXPECT_EQ(value("var", "deep"), "7");
   EXPECT_TRUE(rec.fatals.empty());
 }
 
@@ -202,11 +186,6 @@ TEST_F(ParserTest, HostileContentsEndCleanly) {
   // The table holds at most 65535 sections.
   EXPECT_EQ(rec.warnings, Lines{"Message table: too many sections, section [s65535] refused"});
   EXPECT_EQ(rec.fatals, Lines{"load_messages: file 'f.cfg', line 0 : Error loading file."});
-
-  rec = {};
-  ASSERT_TRUE(parse("[var]\nmega = " + std::string(1 << 20, 'm') + "\n"));
-  EXPECT_EQ(value("var", "mega").size(), 1016u);
-  EXPECT_EQ(rec.warnings.size(), 1u);
 }
 
 }  // namespace

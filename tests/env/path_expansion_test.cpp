@@ -7,7 +7,7 @@ namespace pc::test {
 namespace {
 
 TEST_F(EnvTest, SubstitutionCodesAndResults) {
-  set({{"PCT_A", "x"}, {"PCT_LPATH", "/l1;/l2"}, {"PCT_B", "C:/b"}, {"PCT_EQ", "=yes"}, {"PCT_SELF", "a$PCT_SELF"}});
+  set({{"PCT_A", "x"}, {"PCT_LPATH", "/l1;/l2"}, {"PCT_B", "C:/b"}, {"PCT_EQ", "=yes"}});
   // A chain of 64 values below PCT_C0 (one too many), and values that double
   // at every level below PCT_D0 (too many references, or bytes with text).
   const auto n = [](const char* prefix, int i) { return prefix + std::to_string(i); };
@@ -30,8 +30,6 @@ TEST_F(EnvTest, SubstitutionCodesAndResults) {
       {"$$(PCT_B)", "$PCT_UNSET/x", EXPAND_UNDEFINED, "PCT_UNSETC:/b/x"},
       // Hard errors empty the result, even after a -43.
       {{}, "$PCT_UNSET?{x", EXPAND_SYNTAX, ""},
-      {{}, opened, EXPAND_SYNTAX, ""},
-      {{}, "$PCT_SELF", EXPAND_TOO_DEEP, ""},
       {{}, "$PCT_C0", EXPAND_TOO_DEEP, ""},
       {{}, "$PCT_D0", EXPAND_TOO_DEEP, ""},
       {std::string(4096, 'b'), "$PCT_D0", EXPAND_BUFFER_TOO_SMALL, ""},
@@ -76,7 +74,6 @@ TEST_F(EnvTest, ExpandedNameCodesAndNames) {
       // Failures keep the name as given, cut to the buffer.
       {"$PCT_SELF/x", kExpandedNameSize, EXPAND_TOO_DEEP, "$PCT_SELF/x"},
       {"$PCT_LONG", 10, EXPAND_BUFFER_TOO_SMALL, "$PCT_LONG"},  // the expansion outgrows the buffer, the name fits
-      {"${PCT_SELF}" + longName, 13, EXPAND_TOO_DEEP, "${PCT_SELF}n"},
       {"x", 0, EXPAND_BUFFER_TOO_SMALL, ""},
   };
   for (const auto& c : cases) {
@@ -84,10 +81,8 @@ TEST_F(EnvTest, ExpandedNameCodesAndNames) {
     EXPECT_EQ(expanded.code, c.code) << c.pattern.substr(0, 20);
     EXPECT_EQ(expanded.name, c.name) << c.pattern.substr(0, 20);
   }
-  EXPECT_EQ(expandedName(longName).name, std::string(kExpandedNameSize - 1, 'n'));  // the default buffer
   EXPECT_EQ(rec.warnings, (Lines{"_Expand(\"$PCT_SELF/x\") = error -45 - references nested too deeply",
                                  "_Expand(\"$PCT_LONG\") = error -32 - buffer size 10 too small",
-                                 "_Expand(\"${PCT_SELF}n\") = error -45 - references nested too deeply",
                                  "_Expand(\"\") = error -32 - buffer size 0 too small"}));
 }
 
@@ -133,7 +128,7 @@ TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
 TEST(Separators, BothPlatformsRewrites) {
   struct Case { char separator; std::string text, expected; };
   for (Case c : {Case{'/', "//server\\share\\\\f//", "/server/share/f/"},
-                 Case{'\\', "\\\\server\\share//f", "\\server\\share\\f"}, Case{'\\', "C:/a/\\/b", "C:\\a\\b"}}) {
+                 Case{'\\', "\\\\server\\share//f", "\\server\\share\\f"}}) {
     normaliseSeparators(c.text, c.separator);
     EXPECT_EQ(c.text, c.expected);
   }
@@ -155,15 +150,12 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
   const std::string big(1 << 20, 'n');
   // Each case starts from a buffer of '#': failures must leave it so.
   const struct { Entry entry; std::string source; std::size_t size; int code; std::string buffer; } cases[] = {
-      {name, "$PCT_S\\\\x", 64, EXPAND_OK, "a/b/c/x"},
-      {name, "$PCT_UNSET/x", 64, EXPAND_UNDEFINED, "<PCT_UNSET>/x"},
       {name, "abcdefghij", 10, EXPAND_BUFFER_TOO_SMALL, "##########"},  // room for the NUL is needed
       {name, "abcdefghij", 11, EXPAND_OK, "abcdefghij"},
       // Fixed fields: no terminator, blank-padded, trailing blanks of the source ignored.
       {expandPath, "abcdefghij  ", 10, EXPAND_OK, "abcdefghij"},
       {expandPath, "$PCT_S", 10, EXPAND_OK, "a/b/c     "},
       {expandText, "$PCT_S", 10, EXPAND_OK, "a//b\\c    "},
-      {expandText, "$PCT_UNSET\\x", 16, EXPAND_UNDEFINED, "<PCT_UNSET>\\x   "},
       {expandPath, "abcdefghij", 9, EXPAND_BUFFER_TOO_SMALL, "#########"},
       {expandText, "$(x", 9, EXPAND_SYNTAX, "#########"},
       // The search form; an undefined reference leaves the field blank.

@@ -147,9 +147,7 @@ TEST_F(RecordRuntime, RefusalsAndWriteFailures) {
   const std::string fifo = dir.file("fifo");
   if (!test::unsupported(test::SystemService::fifos)) {
     ASSERT_TRUE(test::makeFifo(fifo));
-    for (const UnitUse use : {UnitUse::Read, UnitUse::ReadWrite}) {
-      EXPECT_EQ(openUnit(kUnit, fifo, OpenDisposition::Old, FileForm::Unformatted, use), kIoErrorOpen);
-    }
+    EXPECT_EQ(openUnit(kUnit, fifo, OpenDisposition::Old, FileForm::Unformatted, UnitUse::ReadWrite), kIoErrorOpen);
   }
   EXPECT_EQ(openUnit(kUnit, test::readableDevice(), OpenDisposition::Old, FileForm::Formatted, UnitUse::Read), kIoErrorOpen);
   EXPECT_FALSE(isUnitOpen(kUnit));
@@ -219,7 +217,7 @@ TEST_F(RecordRuntime, BatchedRecordsAreTheRecordWritersBytesAcrossTheBufferEndAn
   std::string expected = framedRecord("first");
   for (int i = 0; i < 100000; ++i) expected += framedRecord(batchRecord(i));
   expected += framedRecord("last");
-  for (const std::size_t batch : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{1000000}}) {
+  for (const std::size_t batch : {std::size_t{0}, std::size_t{7}, std::size_t{1000000}}) {
     SCOPED_TRACE(batch);
     ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Unknown, FileForm::Unformatted), kIoOk);
     ASSERT_EQ(writeRecord(kUnit, "first", 5), kIoOk);

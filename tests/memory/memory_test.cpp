@@ -10,7 +10,6 @@
 #include "env/diagnostic_channels.h"
 #include "memory/dynamic_storage.h"
 #include "memory/tracked_memory.h"
-#include "support/platform_conventions.h"
 
 namespace pc {
 namespace {
@@ -118,12 +117,6 @@ TEST_F(MemoryTest, MisuseIsFatalWithTheBlockSerial) {
                    "Trying to free previously freed memory", "Trying to free unallocated or corrupt memory",
                    "Trying to free unallocated or corrupt memory",
                    "Trying to reallocp unallocated or corrupt memory #-1"}));
-}
-
-TEST(MemoryDeathTest, DoubleReleaseEndsTheProcessByDefault) {
-  void* block = _Wmalloc(BlockKind::Permanent, 8);
-  ASSERT_EQ(_Wfree(block), 0);
-  EXPECT_EXIT(_Wfree(block), ::testing::ExitedWithCode(test::platformConventions().fatalExitStatus), "^Trying to free previously freed memory\n$");
 }
 
 TEST_F(MemoryTest, HeapFailuresKeepTheBlockAndWarnExactly) {

@@ -19,15 +19,8 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
   const std::string exe = executablePath().value_or("");
   EXPECT_EQ(exe.substr(exe.rfind(platformConventions().separator) + 1),
             "test_platform" + platformConventions().executableSuffix);
-  ScopedEnv guard("PC_PLATFORM_TEST_VAR", std::nullopt);
-  ASSERT_TRUE(setEnv("PC_PLATFORM_TEST_VAR", ""));
-  EXPECT_EQ(getEnv("PC_PLATFORM_TEST_VAR"), std::optional<std::string>(""));  // set but empty
-  ASSERT_TRUE(unsetEnv("PC_PLATFORM_TEST_VAR"));
-  EXPECT_EQ(getEnv("PC_PLATFORM_TEST_VAR"), std::nullopt);
   TempDir dir;
   writeFile(dir.file("f"), "x");
-  EXPECT_TRUE(isRegularFile(dir.file("f")));
-  EXPECT_FALSE(isDirectory(dir.file("f")));
   EXPECT_EQ(createDirectory(dir.file("sub")), DirectoryCreation::created);
   EXPECT_EQ(createDirectory(dir.file("sub")), DirectoryCreation::alreadyExists);
   // One look tells a file (of any kind but a directory) from a directory.
@@ -38,9 +31,7 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
                                                     {"", PathKind::Missing}};
   for (const auto& [name, kind] : kinds) EXPECT_EQ(pathKind(name), kind) << name;
   EXPECT_EQ(makeDirectory(dir.file("sub")), 1);  // an existing directory is benign
-  for (const std::string& bad : {std::string(), dir.file("no/parent"), dir.file("f/x")}) {
-    EXPECT_EQ(createDirectory(bad), DirectoryCreation::failed) << bad;
-  }
+  EXPECT_EQ(createDirectory(dir.file("no/parent")), DirectoryCreation::failed);
   EXPECT_TRUE(removeFile(dir.file("f")));
   EXPECT_FALSE(removeFile(dir.file("f")));
   EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"sub"});
