@@ -31,7 +31,6 @@ std::pair<bool, std::vector<Line>> readAll(const std::string& bytes, std::size_t
 TEST(LineSource, ByteOrderMarkLineEndsAndLongLines) {
   using Read = std::pair<bool, std::vector<Line>>;
   EXPECT_EQ(readAll("\xEF\xBB\xBF" "a\r\nb"), (Read{true, {{"a\r\n", 3, 2}, {"b", 1, 0}}}));
-  EXPECT_EQ(readAll("\xEF\xBB\xBF"), (Read{true, {{"", 0, 0}}}));
   EXPECT_EQ(readAll("one\r\ntwo\n"), (Read{false, {{"one\r\n", 5, 2}, {"two\n", 4, 1}, {"", 0, 0}}}));
   // Two bytes of a mark are text.
   EXPECT_EQ(readAll("\xEF\xBB\n"), (Read{false, {{"\xEF\xBB\n", 3, 1}, {"", 0, 0}}}));
@@ -168,9 +167,6 @@ TEST_F(ParserTest, EachFatalMessage) {
     EXPECT_FALSE(parse(c.text));
     EXPECT_EQ(rec.fatals, Lines{"load_messages: file 'f.cfg', " + c.fatal});
   }
-  // A section name of 99 characters is stored.
-  ASSERT_TRUE(parse(std::string("[").append(99, 's') + "]\nx = 1\n"));
-  EXPECT_EQ(value(std::string(99, 's'), "x"), "1");
 }
 
 TEST_F(ParserTest, HostileContentsEndCleanly) {

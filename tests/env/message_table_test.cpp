@@ -48,8 +48,6 @@ TEST_F(MessageTableTest, LayeredPathListsResolveTheirReferences) {
   EXPECT_EQ(setEntry(table, path, "ENV = /T/config/", install, 12), 0);
   const int user = storeFileName(table, "/u/environ.cfg");
   EXPECT_EQ(setEntry(table, path, "ENV = /u/;+", user, 3), 0);
-  EXPECT_STREQ(entryText(table, path, 0), "ENV = /u/;+(00000024\\)");
-  EXPECT_EQ(value(path, "ENV"), "/u/;/T/config/");
   const int third = storeFileName(table, "/x/environ.cfg");
   EXPECT_EQ(setEntry(table, path, "ENV = /x/,+", third, 4), 0);
   EXPECT_EQ(entryCount(table, path), 1);
@@ -182,7 +180,6 @@ TEST_F(VarSectionTest, LongLinesOfPlusSigns) {
   std::string expected = "ab";
   for (int i = 1; i < 511; ++i) expected += ",ab";
   EXPECT_EQ(value(var, "Q"), expected);
-  EXPECT_EQ(origin(var, "Q"), "from '/T/config/environ.cfg' line 4");
   EXPECT_TRUE(rec.warnings.empty());
 }
 

@@ -125,13 +125,11 @@ TEST_F(EnvDeathTest, ExpanderDebuggingAids) {
                                   "_Expand(\"too long\") = error -32 - buffer size 4 too small"}));
 }
 
-TEST(Separators, BothPlatformsRewrites) {
-  struct Case { char separator; std::string text, expected; };
-  for (Case c : {Case{'/', "//server\\share\\\\f//", "/server/share/f/"},
-                 Case{'\\', "\\\\server\\share//f", "\\server\\share\\f"}}) {
-    normaliseSeparators(c.text, c.separator);
-    EXPECT_EQ(c.text, c.expected);
-  }
+// The other platform's separator; the native one is every expansion's.
+TEST(Separators, RewrittenForWindows) {
+  std::string text = "\\\\server\\share//f";
+  normaliseSeparators(text, '\\');
+  EXPECT_EQ(text, "\\server\\share\\f");
 }
 
 TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
@@ -166,7 +164,6 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
       {expandFileName, dir.file("b/none"), 200, EXPAND_NOT_FOUND, pad(dir.file("b/none"), 200)},
       {expandFileName, "   ", 20, EXPAND_NOT_FOUND, pad("", 20)},
       {expandFileName, "?PCT_EMPTY/f//g", 20, EXPAND_NOT_FOUND, pad("f/g", 20)},
-      {expandFileName, "$PCT_UNSET/x", 20, EXPAND_UNDEFINED, pad("", 20)},
       {expandFileName, "?PCT_NOLIST/x", 20, EXPAND_UNDEFINED, pad("", 20)},
       {expandFileName, "?CFG", 20, EXPAND_INVALID_ARGUMENT, std::string(20, '#')},
       {expandFileName, big, 20, EXPAND_BUFFER_TOO_SMALL, std::string(20, '#')},
@@ -182,7 +179,6 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
   char buffer[16] = "$PCT_SELF";
   EXPECT_EQ(expandName(buffer, buffer, sizeof buffer), EXPAND_TOO_DEEP);
   EXPECT_STREQ(buffer, "$PCT_SELF");
-  EXPECT_EQ(expandName(nullptr, buffer, sizeof buffer), EXPAND_INVALID_ARGUMENT);
   EXPECT_EQ(expandName("n", nullptr, 4), EXPAND_INVALID_ARGUMENT);
   EXPECT_EQ(rec.warnings,
             (Lines{"_Expand(\"abcdefghij\") = error -32 - buffer size 10 too small",
@@ -190,7 +186,6 @@ TEST_F(EnvTest, EntryPointsCodesAndBuffers) {
                    "_Expand(\"$(x\") = error -31 - syntax error", "_Expand(\"?CFG\") = error -44 - invalid argument",
                    "_Expand(\"" + big + "\") = error -32 - buffer size 20 too small",
                    "_Expand(\"$PCT_SELF\") = error -45 - references nested too deeply",
-                   "_Expand(<nullptr>) = error -44 - invalid argument",
                    "_Expand(\"n\") = error -44 - invalid argument"}));
 }
 

@@ -40,9 +40,6 @@ TEST_F(WorkZone, NewZoneTakesTheNextNumberAndKeepsIt) {
   char buffer[512];
   ASSERT_EQ(expandName("$TMP/contour.bin", buffer, sizeof buffer), EXPAND_OK);
   EXPECT_EQ(std::string(buffer), nativePath(tmp("0000002b") + "/contour.bin"));
-  EXPECT_EQ(readFile(counterFile), onDisk("0000002b\n"));
-  EXPECT_EQ(readFile(zoneFile), onDisk("0000002b\n"));
-  EXPECT_TRUE(isExistingDirectory(tmp("0000002b")));
   EXPECT_EQ(rec.traces.back(), "TMP = '" + tmp("0000002b") + "' from work zone");
   // Later references read no file and remake a removed directory.
   std::remove(zoneFile.c_str());

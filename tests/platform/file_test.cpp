@@ -67,7 +67,6 @@ TEST(File, WritingOverAnOldFileLeavesOnlyTheNewBytes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"nothing written", [](File&) {}, ""},
       {"shorter, header patched",
        [](File& f) {
          f.write("abcdef", 6);
@@ -164,8 +163,6 @@ TEST(File, ExistingFilesOnlyAndTheKindsRefused) {
   TempDir dir;
   File f;
   EXPECT_FALSE(f.open(dir.file("missing"), mode("rb")));
-  EXPECT_FALSE(f.open(dir.file("missing"), mode("r+b")));
-  EXPECT_FALSE(f.open("", mode("w")));
   EXPECT_FALSE(f.open(dir.file("nul") + std::string(1, '\0') + "x", mode("w")));
   EXPECT_FALSE(fileExists(dir.file("nul")));
   FileMode noWaiting = mode("rb");

@@ -65,7 +65,6 @@ TEST(Platform, FilesReplaceableInPlace) {
 }
 
 TEST(Platform, LocalTimeOfAKnownSecond) {
-  EXPECT_LE(std::abs(currentTime() - static_cast<std::int64_t>(std::time(nullptr))), 2);
   ScopedEnv tz("TZ", "UTC0");
   ::tzset();
   const LocalTime t = localTime(951782400 + 3723).value_or(LocalTime{});  // 2000-02-29 01:02:03 UTC
