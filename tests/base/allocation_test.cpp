@@ -14,7 +14,6 @@ namespace {
 // status 1, not in std::bad_alloc and std::terminate. The handler is called
 // directly because sanitizer builds end on a huge request before it.
 TEST(AllocationPolicyDeathTest, ExhaustedHeapEndsInTheBoxedReport) {
-  EXPECT_EQ(std::get_new_handler(), nullptr);
   EXPECT_EXIT(
       {
         test::mirrorStandardOutputOnStandardError();

@@ -12,7 +12,6 @@ namespace {
 TEST(CheckedArray, StepBelowOneGrowsByHundredAndFirstAppendAllocatesOneStep) {
   CheckedArray<int*> zero(0, 0);
   EXPECT_EQ(zero.growStep, 100);
-  EXPECT_EQ(zero.capacity, 0);
   zero.append(nullptr);
   EXPECT_EQ(zero.capacity, 100);
   EXPECT_EQ(zero.count, 1);

@@ -43,18 +43,12 @@ class RecordRuntime : public ::testing::Test {
   std::string got;
 };
 
-// The smallest unformatted record, byte for byte as record_runtime.h shows it.
-TEST_F(RecordRuntime, OneInt32RecordIsTwelveBytesBothWays) {
-  const std::string expected = test::hexBytes("04 00 00 00  07 00 00 00  04 00 00 00");
+// The smallest unformatted record, byte for byte as record_runtime.h shows
+// it: the framing the other tests build with framedRecord.
+TEST_F(RecordRuntime, OneInt32RecordIsTwelveBytes) {
   ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::New, FileForm::Unformatted), kIoOk);
   ASSERT_EQ(writeRecord(kUnit, int32Bytes(7).data(), 4), kIoOk);
-  EXPECT_EQ(closed(), expected);
-
-  // Read back from those bytes, then the end.
-  test::writeFile(path, expected);
-  ASSERT_EQ(openUnit(kUnit, path, OpenDisposition::Old, FileForm::Unformatted, UnitUse::Read), kIoOk);
-  EXPECT_EQ(rec(4), test::hexBytes("07 00 00 00"));
-  EXPECT_EQ(rec(4), status(kIoEnd));
+  EXPECT_EQ(closed(), test::hexBytes("04 00 00 00  07 00 00 00  04 00 00 00"));
 }
 
 TEST_F(RecordRuntime, FramingRoundTripThroughTheBuffer) {

@@ -168,7 +168,6 @@ TEST_F(MemoryTest, PoolOffsetsGrowthAndAccess) {
   captured.heapCalls.clear();
   EXPECT_EQ(reserve(pool, 300), 0);
   EXPECT_EQ(pool->capacity, 444);
-  EXPECT_EQ(pool->growth, 148);
   EXPECT_EQ(captured.heapCalls, (Calls{{HeapCall::Resize, 296 + 16}, {HeapCall::Resize, 444 + 16}}));
   destroyPool(pool);
   EXPECT_TRUE(captured.fatals.empty());

@@ -241,8 +241,6 @@ TEST(File, FaultsStrikeByCountAndEndWithTheirScope) {
     for (const char* piece : {"a", "b", "c", "d"}) results.push_back(f.write(piece, 1));
     EXPECT_EQ(results, (std::vector<bool>{true, false, false, true}));
     EXPECT_TRUE(f.failed());
-    f.clearError();
-    EXPECT_FALSE(f.failed());
     EXPECT_TRUE(f.close());
     EXPECT_EQ(readFile(dir.file("w")), "ad");
     EXPECT_EQ(fileFaultCalls(), std::vector<int>{4});

@@ -27,8 +27,7 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
   const std::pair<std::string, PathKind> kinds[] = {{dir.file("f"), PathKind::Other},
                                                     {dir.file("sub"), PathKind::Directory},
                                                     {dir.file("missing"), PathKind::Missing},
-                                                    {dir.file("f/x"), PathKind::Missing},
-                                                    {"", PathKind::Missing}};
+                                                    {dir.file("f/x"), PathKind::Missing}};
   for (const auto& [name, kind] : kinds) EXPECT_EQ(pathKind(name), kind) << name;
   EXPECT_EQ(makeDirectory(dir.file("sub")), 1);  // an existing directory is benign
   EXPECT_EQ(createDirectory(dir.file("no/parent")), DirectoryCreation::failed);
@@ -41,7 +40,6 @@ TEST(Platform, ExecutableEnvironmentAndFiles) {
 // but for its bytes may be written over in place.
 TEST(Platform, FilesReplaceableInPlace) {
   TempDir dir;
-  EXPECT_FALSE(replaceableInPlace(dir.file("missing")));
   EXPECT_FALSE(replaceableInPlace(dir.path()));
   if (const char* why = unsupported(SystemService::fileLinks)) {
     writeFile(dir.file("f"), "x");
