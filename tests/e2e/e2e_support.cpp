@@ -121,10 +121,6 @@ std::string scaleRecord(float scale) {
   return zoneRecord("001C 002C 001R ", "EC", value);
 }
 
-std::string textRecord(const std::string& code, const std::string& text) {
-  return zoneRecord("001C 002C 001S ", code, std::string(1, static_cast<char>(text.size())) + text);
-}
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool endsWith(const std::string& text, const std::string& tail) {

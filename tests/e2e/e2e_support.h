@@ -73,11 +73,10 @@ struct Square {
 };
 std::vector<std::vector<float>> squares(const std::vector<Square>& list);
 
-// A zone database ("zone.inf") holding `records`, and its records: state 'A',
-// the 2-character code, then the value bytes.
+// A zone database ("zone.inf") holding `records`, and its unit scale record:
+// state 'A', the code "EC", then the value bytes.
 std::string zoneDatabase(const std::vector<std::string>& records);
 std::string scaleRecord(float scale);
-std::string textRecord(const std::string& code, const std::string& text);
 
 bool contains(const std::string& text, const std::string& part);
 bool endsWith(const std::string& text, const std::string& tail);

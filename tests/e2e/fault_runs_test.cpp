@@ -47,8 +47,7 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
                    std::string(" Fichier <zone>/tmp/trxcon.inf iomode= 1, err= 2\n Program terminated.\n")),
         std::tuple("tmp/outil.par", false, 0, " 1 pockets\n" + done),
         std::tuple("tmp/offset2.err", true, 0, " 1 pockets [width > 0.200mm]\n" + done),
-        std::tuple("zone.inf", true, 0, " 1 pockets [width > 0.100mm]\n" + done),  // the default scale
-        std::tuple("zone.lck", false, 0, " 1 pockets [width > 0.100mm]\n" + done)}) {
+        std::tuple("zone.inf", true, 0, " 1 pockets [width > 0.100mm]\n" + done)}) {  // the default scale
     WorkZone wz;
     prepare(wz);
     if (database) writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
@@ -67,7 +66,7 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
 // A lock that can never be taken keeps an existing database out of reach:
 // the run stops on the fatal channel instead of guessing the unit scale. (A
 // FIFO in the lock's place is given up the same way: ZoneLockTest; without a
-// database the lock is not needed, the FIFO row above.)
+// database the lock is not needed: ZoneQueries.)
 TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
   WorkZone wz;
   prepare(wz);

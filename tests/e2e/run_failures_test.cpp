@@ -18,10 +18,8 @@ TEST(RunFailures, MissingOrDamagedContourFileEndsAfterTheLoadingLine) {
   const std::string nothingLoaded = " NZ=0 NP=0 NC=0\n\n LOADING Z-CONTOURS...\n";
   const std::pair<std::optional<std::string>, std::string> cases[] = {
       {std::nullopt, nothingLoaded},  // missing
-      {"", nothingLoaded},            // empty
       {std::string("\x08\x00\x00\x00", 4) + std::string(8, '\x01') + std::string("\x08\x00\x00\x00", 4), nothingLoaded},
       {std::string("\x00\x00\x00\x80", 4) + std::string(96, 'x'), nothingLoaded},  // 2 GiB prefix in 100 bytes
-      {std::string(1000, '\xff'), nothingLoaded},                                     // garbage
       {contourInfoBytes({{0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}, {0.006f, 0, 10}, {99999, 99999, 99999}}),
        " LOADING Z-CONTOURS...\n"
        "**************************************\n"

@@ -37,7 +37,8 @@ TEST(RunModes, OneSquareInPocketResultModePrintsEveryStep) {
 // the tagged file is 72 bytes, the record file 7 framed records of 26, the
 // text file 9 lines of 36 characters and a line end, the level dump 192
 // bytes; -1 when absent. A near miss of the information words is a mode
-// argument like any other.
+// argument like any other; mode x is the test above, and each letter's other
+// case takes the same branch.
 TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   struct Case {
     std::vector<std::string> args;
@@ -45,10 +46,8 @@ TEST(RunModes, FirstCharacterOfTheArgumentSelectsTheOutput) {
   };
   const long text = 9 * (36 + static_cast<long>(platformConventions().textLineEnd.size()));
   const std::vector<Case> cases = {
-      {{}, 72, -1, -1},          {{"c"}, 72, -1, -1},  {{"Cxyz"}, 72, -1, -1},
-      {{"f"}, 182, -1, -1},      {{"F", "w"}, 182, -1, -1},
-      {{"w"}, 182, -1, 192},     {{"W"}, -1, text, -1}, {{""}, -1, text, -1},
-      {{"x"}, -1, text, -1},     {{"--Help"}, -1, text, -1},
+      {{}, 72, -1, -1},      {{"Cxyz"}, 72, -1, -1}, {{"f", "w"}, 182, -1, -1}, {{"w"}, 182, -1, 192},
+      {{"W"}, -1, text, -1}, {{""}, -1, text, -1},   {{"--Help"}, -1, text, -1},
   };
   auto size = [](const std::string& path) {
     return fileExists(path) ? static_cast<long>(readFile(path).size()) : -1L;

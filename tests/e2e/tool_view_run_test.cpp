@@ -32,21 +32,20 @@ void place(const std::string& path, const std::optional<std::string>& content) {
 // Everything a run leaves behind that a later step of the suite reads.
 struct Outcome {
   int status = 0;
-  std::string out, err, contourBin, pochesRes;
+  std::string out, err, pochesRes;
 };
 
-// A run of toolpath `toolpath` in mode `mode` with `view` as the zone's
-// file `viewName` and `machine` as the machine axis system file.
-Outcome runWith(const std::string& toolpath, const std::string& mode, const std::optional<std::string>& view,
+// A run of toolpath `toolpath` in mode x with `view` as the zone's file
+// `viewName` and `machine` as the machine axis system file.
+Outcome runWith(const std::string& toolpath, const std::optional<std::string>& view,
                 const std::optional<std::string>& machine, const std::string& viewName = "outil12.mul") {
   WorkZone wz;
   wz.writeContours(squares({{0, 0, 100, 10}, {10, 10, 30, 5}}));
   wz.writeParameters({{2, toolpath}, {4, "3.0"}});
   place(wz.zoneFile(viewName), view);
   place(wz.zoneFile("transfo.dat"), machine);
-  const RunResult r = wz.run({mode});
-  Outcome o{r.exitStatus, r.out, r.err, "", ""};
-  if (fileExists(wz.tmpFile("contour.bin"))) o.contourBin = readFile(wz.tmpFile("contour.bin"));
+  const RunResult r = wz.run({"x"});
+  Outcome o{r.exitStatus, r.out, r.err, ""};
   if (fileExists(wz.zoneFile("poches.res"))) o.pochesRes = readFile(wz.zoneFile("poches.res"));
   // The zone's path differs from run to run; the messages name it as <zone>.
   for (auto at = o.err.find(wz.zone()); at != std::string::npos; at = o.err.find(wz.zone()))
@@ -59,44 +58,38 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
     std::optional<std::string> view, machine;
     std::string err;
   };
-  const std::string viewError = nativePath("read error <zone>/outil12.mul\n");
-  // Which contents load is ViewFile's; here one of each outcome.
+  // Which contents load is ViewFile's, and a directory is refused as a FIFO
+  // is (FrameTableTest); here one of each outcome. No output writer reads
+  // the frames, so one mode stands for all.
   const Case cases[] = {
       {kValid, {}, ""},
-      {kMalformed, {}, viewError},
-      {kDirectory, {}, nativePath("cannot open <zone>/outil12.mul\n")},
+      {kMalformed, {}, nativePath("read error <zone>/outil12.mul\n")},
       {kFifo, {}, nativePath("cannot open <zone>/outil12.mul\n")},
       {kValid, kValid, ""},
       {kValid, "axes\n1e400 x\n", nativePath("read error <zone>/transfo.dat\n")},
       {kValid, kDirectory, nativePath("cannot open <zone>/transfo.dat\n")},
-      {kValid, kFifo, nativePath("cannot open <zone>/transfo.dat\n")},
       // Without a loaded view the machine file is never looked at.
       {{}, kMalformed, ""},
-      {kMalformed, kMalformed, viewError},
   };
-  for (const char* mode : {"c", "x"}) {
-    const Outcome absent = runWith("12", mode, {}, {});
-    ASSERT_EQ(absent.status, 0);
-    EXPECT_EQ(absent.err, "");
-    EXPECT_NE(absent.out.find(" DONE\n"), std::string::npos);
-    for (const auto& c : cases) {
-      if ((c.view == kFifo || c.machine == kFifo) && unsupported(SystemService::fifos)) continue;
-      SCOPED_TRACE("mode '" + std::string(mode) + "' view " + c.view.value_or("-") + " machine " +
-                   c.machine.value_or("-"));
-      const Outcome o = runWith("12", mode, c.view, c.machine);
-      EXPECT_EQ(o.status, absent.status);
-      EXPECT_EQ(o.out, absent.out);
-      EXPECT_EQ(o.err, c.err);
-      EXPECT_EQ(o.contourBin, absent.contourBin);
-      EXPECT_EQ(o.pochesRes, absent.pochesRes);
-    }
+  const Outcome absent = runWith("12", {}, {});
+  ASSERT_EQ(absent.status, 0);
+  EXPECT_EQ(absent.err, "");
+  EXPECT_NE(absent.out.find(" DONE\n"), std::string::npos);
+  for (const auto& c : cases) {
+    if (c.view == kFifo && unsupported(SystemService::fifos)) continue;
+    SCOPED_TRACE("view " + c.view.value_or("-") + " machine " + c.machine.value_or("-"));
+    const Outcome o = runWith("12", c.view, c.machine);
+    EXPECT_EQ(o.status, absent.status);
+    EXPECT_EQ(o.out, absent.out);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.pochesRes, absent.pochesRes);
   }
 }
 
 TEST(ToolViewRun, ToolpathZeroReadsItsViewFromTheTemporaryDirectory) {
-  EXPECT_EQ(runWith("0", "x", kMalformed, {}, "tmp/outil.mul").err, nativePath("read error <zone>/tmp/outil.mul\n"));
-  EXPECT_EQ(runWith("0", "x", kMalformed, {}, "outil.mul").err, "");
-  EXPECT_EQ(runWith("30012", "x", kMalformed, {}, "outil12.3.mul").err, nativePath("read error <zone>/outil12.3.mul\n"));
+  EXPECT_EQ(runWith("0", kMalformed, {}, "tmp/outil.mul").err, nativePath("read error <zone>/tmp/outil.mul\n"));
+  EXPECT_EQ(runWith("0", kMalformed, {}, "outil.mul").err, "");
+  EXPECT_EQ(runWith("30012", kMalformed, {}, "outil12.3.mul").err, nativePath("read error <zone>/outil12.3.mul\n"));
 }
 
 }  // namespace

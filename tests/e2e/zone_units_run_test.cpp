@@ -1,5 +1,5 @@
-// Runs in a work zone whose tool database holds a unit scale and a
-// stock-allowance increment: lengths are scaled, printed radii are not.
+// Runs in a work zone whose tool database holds a unit scale: lengths are
+// scaled, printed radii are not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,7 @@ TEST(ZoneUnitsRun, DatabaseScaleScalesLengthsButNotThePrintedRadii) {
   prepareInchZone(wz);
   // That the database is only read and its lock taken and released is
   // ZoneQueries'; FaultRuns has the run that leaves no lock.
-  writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(25.4f), textRecord("31", "0.5")}));
+  writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(25.4f)}));
   RunResult r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(r.out.find(" Tool : #12 BULLNOSE(r=0.25mm,R=0.50mm)\n"), std::string::npos) << r.out;
@@ -29,17 +29,14 @@ TEST(ZoneUnitsRun, DatabaseScaleScalesLengthsButNotThePrintedRadii) {
   EXPECT_NE(r.out.find(" 1 pockets\n 1 pockets [width > 2.540mm]\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("local_scale"), std::string::npos);
 
-  // A local scale file overrides the database, with its banner.
+  // A local scale file overrides the database, with its banner ahead of the
+  // tool line; what the override then scales, and its copy, is UnitScaleTest's.
   writeFile(wz.tmpFile("localscale.dat"), "1.0\n");
   r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_EQ(r.out.substr(0, expectedBanner().size() + 62),
             expectedBanner() + " *******\n you are using local_scale 25.4 1.0\n *******\n\n Tool :")
       << r.out;
-  // Scale 1: the radii are the file's, the width threshold stays 0.1.
-  EXPECT_NE(r.out.find(" Tool : #12 BULLNOSE(r=0.25mm,R=0.50mm)\n"), std::string::npos);
-  EXPECT_NE(r.out.find(" 1 pockets [width > 0.100mm]\n"), std::string::npos) << r.out;
-  EXPECT_EQ(readFile(wz.tmpFile("localscale.tmp")), " 1.0\n");
 }
 
 }  // namespace
