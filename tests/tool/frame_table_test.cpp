@@ -91,11 +91,9 @@ TEST_F(FrameTableTest, MachineFrameAsIdentityAndFromItsFile) {
   ASSERT_EQ(loadView(kToolViewKind, 1.0, file("v.mul", kShiftedView).c_str()), 0);
   const Frame& machine = frame(kMachineFrame);
   EXPECT_TRUE(machine.defined && machine.loaded && machine.matIsIdentity);
+  // Named after the file it would have come from; how its relative matrices
+  // follow the view is the scaling test's.
   EXPECT_STREQ(machine.name.data(), machineFile().c_str());
-  // The identity machine frame against the shifted tool view.
-  EXPECT_EQ(at(machine.matlec, 0, 3), -10.0);
-  EXPECT_EQ(at(machine.matecr, 0, 3), 10.0);
-  EXPECT_FALSE(machine.matlecIsIdentity);
   resetFrameTable();
   ASSERT_EQ(defineView(kMachineFrame, "MACHINE"), 0);
   EXPECT_STREQ(frame(kMachineFrame).name.data(), "MACHINE");
@@ -106,8 +104,6 @@ TEST_F(FrameTableTest, MachineFrameAsIdentityAndFromItsFile) {
   EXPECT_TRUE(machine.defined && machine.loaded && !machine.matIsIdentity);
   EXPECT_EQ(machine.name[0], '\0');
   EXPECT_EQ(at(machine.inv_mat, 0, 3), -10.0);
-  EXPECT_EQ(at(machine.matlec, 0, 3), 10.0);
-  EXPECT_EQ(at(machine.matecr, 0, 3), -10.0);
   resetFrameTable();
   ASSERT_EQ(defineView(6, "MACHINE"), 0);
   EXPECT_EQ(at(frame(6).mat, 0, 3), 10.0);
@@ -153,18 +149,9 @@ TEST_F(FrameTableTest, AbsentUnopenableAndMalformedViews) {
   for (const auto& [kind, name] : refused) EXPECT_EQ(loadView(kind, 1.0, name), -1) << kind;
 }
 
-TEST_F(FrameTableTest, MalformedMachineFileLeavesTheMachineFrameUnloaded) {
-  file("transfo.dat", "machine\n1 2\n");
-  ASSERT_EQ(loadView(kToolViewKind, 1.0, file("v.mul", kIdentityView).c_str()), 0);
-  EXPECT_EQ(warnings(), std::vector<std::string>{"read error " + machineFile()});
-  EXPECT_FALSE(frame(kMachineFrame).loaded);
-  EXPECT_TRUE(frame(kToolViewFrame).loaded);
-}
-
-// Nothing loads the file-names table: the defaults apply, "" for an unknown
-// code (no key and no default).
-TEST(FileNames, KindsHaveTheirDefaults) {
-  EXPECT_EQ(fileKindName(kMachineAxisSystemFile), "$TRXZONE/transfo.dat");
+// Nothing loads the file-names table: the defaults apply (the machine file's
+// is the frames' above), "" for an unknown code (no key and no default).
+TEST(FileNames, UnknownKindHasNoName) {
   EXPECT_EQ(fileKindName(1027), "");
 }
 

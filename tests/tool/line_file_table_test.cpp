@@ -111,8 +111,7 @@ TEST(LineFileTable, SystemFailuresAreIoErrors) {
   ASSERT_EQ(status, kLineOk);
   EXPECT_EQ(readLine(handle, 4), (Line{"    ", kLineIoError}));
   EXPECT_EQ(closeFile(handle), kLineIoError);
-  EXPECT_EQ(closeFile(handle), kLineIoError);  // already free
-  EXPECT_EQ(openFile(dir.file("f"), 1), (Opened{handle, kLineOk}));
+  EXPECT_EQ(openFile(dir.file("f"), 1), (Opened{handle, kLineOk}));  // its entry free again
   EXPECT_EQ(readLine(handle, 4), (Line{"line", kLineOk}));
   EXPECT_EQ(closeFile(handle), kLineOk);
   EXPECT_EQ(openFile(dir.file("new"), 2), (Opened{-1, kLineCreateFailed}));

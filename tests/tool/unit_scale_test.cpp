@@ -8,7 +8,6 @@
 #include "env/env_testing.h"
 #include "support/test_support.h"
 #include "tool/unit_scale_testing.h"
-#include "zonedb/zone_database_testing.h"
 
 namespace pc {
 namespace {
@@ -87,26 +86,14 @@ TEST_F(UnitScaleTest, DatabaseAndLocalScaleFiles) {
   EXPECT_FALSE(test::fileExists(tmp.file("localscale.tmp")));
 }
 
-TEST_F(UnitScaleTest, RealZoneDatabaseAndUnitSystemDecidedOncePerRun) {
-  test::TempDir zone;
-  test::ScopedEnv zoneEnv("TRXZONE", zone.path());
-  zonedb::resetZoneNamesForTesting();
-  // A little-endian "zone.inf": magic, first record at 160, readable flag;
-  // then one record of 23 bytes, the scale "EC".
-  std::string file = "QZTB" + std::string(156, '\0');
-  file[12] = static_cast<char>(160);
-  file[154] = 1;
-  file += std::string("\x17\0\0\0" "001C 002C 001R \0 EC", 23);
-  test::putFloat(file, 25.4f);
-  test::writeFile(zone.file("zone.inf"), file);
-  const std::pair<std::optional<std::string>, int> cases[] = {
-      {"inch", 2}, {"inch  ", 2}, {"Inch", 1}, {" inch", 1}, {std::nullopt, 1}};
-  for (const auto& [value, system] : cases) {
-    test::ScopedEnv setting("TRXUNITS", value);
-    EXPECT_EQ(decide().first, 25.4f);
-    EXPECT_EQ(unit_scale_testing::unitSystem(), system) << value.value_or("(unset)");
-  }
-  zonedb::resetZoneNamesForTesting();
+// The real database's answer is the whole runs' (ZoneUnitsRun, FaultRuns).
+// The unit system is decided with the scale, from TRXUNITS without its
+// trailing blanks.
+TEST_F(UnitScaleTest, DecidedOncePerRun) {
+  test::ScopedEnv inch("TRXUNITS", "inch  ");
+  setDatabase(1, 25.4f);
+  EXPECT_EQ(decide().first, 25.4f);
+  EXPECT_EQ(unit_scale_testing::unitSystem(), 2);
 
   // Later calls give the first answer without asking or reading again.
   setDatabase(1, 8.0f);

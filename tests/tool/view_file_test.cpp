@@ -42,11 +42,6 @@ TEST(ViewNumbers, ReadLikeScanfWithoutNanOrInfinity) {
 TEST(ViewFile, BothLayoutsAndUnreadableContents) {
   const Matrix4 id = identityMatrix();
   const std::string body = "1 0 0\n0 1 0\n0 0 1\n1 0 0\n0 1 0\n0 0 1\n";
-  std::string wide, binary;
-  for (int i = 0; i < 10000; ++i) wide += "1 ";
-  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 131 + 7) % 256));
-  wide = "t\n" + wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n";
-  const Matrix4 ones = {1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1};
   const struct {
     std::string bytes;
     std::optional<ViewMatrices> expected;
@@ -72,12 +67,10 @@ TEST(ViewFile, BothLayoutsAndUnreadableContents) {
       // is not a line of its own.
       {"t\n" + std::string(600, ' ') + body, std::nullopt},
       {std::string(1 << 20, 'x') + "\n" + body, ViewMatrices{id, id}},
-      {wide, ViewMatrices{ones, ones}},  // only the first numbers of 10,000 count
-      {"", std::nullopt},
-      {"title\n1 0 0\n0 1 0\n0 0 1\n", std::nullopt},  // only three lines of numbers
-      {"t\n1 0 0\n0 1 0\n0 0 1\n1 0 0\n0 nan 0\n0 0 1\n", std::nullopt},
-      {std::string("t\n1 0\0 0\n0 1 0\n0 0 1\n1 0 0\n0 1 0\n0 0 1\n", 40), std::nullopt},
-      {binary, std::nullopt}};
+      // Too few lines of numbers, and a NUL that hides the rest of its line;
+      // what is no number is ViewNumbers'.
+      {"title\n1 0 0\n0 1 0\n0 0 1\n", std::nullopt},
+      {std::string("t\n1 0\0 0\n0 1 0\n0 0 1\n1 0 0\n0 1 0\n0 0 1\n", 40), std::nullopt}};
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
     const std::optional<ViewMatrices> v = parse(rows[i].bytes), &expected = rows[i].expected;
