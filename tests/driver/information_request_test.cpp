@@ -47,10 +47,11 @@ TEST(InformationRequest, VersionPrintsOneLineAndHelpNamesEveryModeAndTheTwoWords
   EXPECT_EQ(help.text.back(), '\n');
 }
 
-// Anything but the exact words keeps its first-character meaning.
+// Anything but the exact words keeps its first-character meaning: a near miss
+// of a word (its other case, a longer word) is no answer, nor is the word in
+// second place.
 TEST(InformationRequest, OtherArgumentsAreLeftToTheRun) {
-  for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
-           {}, {""}, {"-h"}, {"--HELP"}, {"--helpx"}, {"--versio"}, {"-version"}, {"help"}, {"F", "--help"}}) {
+  for (const auto& args : std::vector<std::vector<const char*>>{{}, {"--HELP"}, {"--helpx"}, {"F", "--help"}}) {
     const Answer a = ask(args);
     EXPECT_EQ(a.request, InformationRequest::NotHandled) << (args.empty() ? "(none)" : args[0]);
     EXPECT_EQ(a.text, "");

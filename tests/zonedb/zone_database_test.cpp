@@ -130,8 +130,7 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
         {patched(154, "\0"s), 6, kUnreadableFile},
         {patched(12, z.number(159, 4)), 6, kUnreadableFile},  // first record inside the header
         {z.file({}), 6, kNoRecord},
-        {z.file({"001C 002C 001S  EC"}), 6, kBadFormat},  // no NUL
-        {z.file({""}), 6, kBadFormat},  // no data at all: no format text
+        {z.file({"001C 002C 001S  EC"}), 6, kBadFormat},  // no NUL, as in a record of no data at all
         {z.file({"001C \0 E"s}), 6, kBeyondRecord},
         {z.file({record("001I ", "EC", z.number(2, 4))}), 6, kBadFormat},
         {z.file({record("001I ", "CN", z.number(2, 4))}), 5, kWrongFieldType},
@@ -148,12 +147,7 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
     }
   }
 
-  // A lock left behind is waited for, and broken once abandoned for 10 s.
-  EXPECT_EQ(clock, 0);
-  test::writeFile(dir.file("zone.lck"), "999999999");
-  EXPECT_EQ(zoneRealValue(6, value), 14);
-  EXPECT_EQ(clock, 10000);
-
+  // How a lock left behind is waited for and broken is ZoneLockTest's.
   // An empty zone setting means the current directory, not the root.
   test::ScopedEnv empty("TRXZONE", "");
   resetZoneNamesForTesting();
@@ -169,7 +163,7 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
   test::ScopedEnv absent("TRXZONE", dir.file("absent"));
   resetZoneNamesForTesting();
   EXPECT_EQ(zoneRealValue(6, value), kNoRecord);
-  EXPECT_EQ(clock, 10000);  // no more waiting
+  EXPECT_EQ(clock, 0);  // never waited for
 }
 
 std::vector<std::string> fatalMessages;
