@@ -1,6 +1,7 @@
 // The classification of a run, decided once from the levels found and the
-// machining order. The mode arguments and the progress line that announces
-// the classification are checked in whole runs (RunModes, RunParameters).
+// machining order. The mode arguments, the level order that mode F forces
+// and the progress line that announces the classification are checked in
+// whole runs (RunModes, RunParameters).
 #include "driver/classification.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,6 @@ TEST(Classification, OneLevelOrTheLevelOrderIsLevelBased) {
   for (const auto& c : cases) {
     EXPECT_EQ(classificationFor(c.levels, withMachiningOrder(c.order)), c.expected) << c.levels << " " << c.order;
   }
-  // The record contour file forces the level order on any number of levels.
-  ToolParameterSet forced = withMachiningOrder(1.0f);
-  forced.forceLevelBasedMachiningOrder();
-  EXPECT_EQ(classificationFor(7, forced), Classification::LevelBased);
 }
 
 // The machining order, like every parameter read as a whole number, is

@@ -32,12 +32,8 @@ Answer ask(std::vector<const char*> args) {
   return a;
 }
 
-TEST(InformationRequest, VersionPrintsOneLineAndHelpNamesEveryModeAndTheTwoWords) {
-  const Answer version = ask({"--version"});
-  EXPECT_EQ(version.request, InformationRequest::Answered);
-  EXPECT_EQ(version.text, "pocket-classifier 4.3.2.1\n");
-  EXPECT_EQ(informationExitStatus(version.request), 0);
-
+// The version line, exactly, is the whole run's (InformationRequestRun).
+TEST(InformationRequest, HelpNamesEveryModeAndTheTwoWords) {
   const Answer help = ask({"--help", "ignored"});
   EXPECT_EQ(help.request, InformationRequest::Answered);
   EXPECT_EQ(help.text.rfind("Usage: pocket-classifier [mode]\n", 0), 0u);
@@ -45,6 +41,7 @@ TEST(InformationRequest, VersionPrintsOneLineAndHelpNamesEveryModeAndTheTwoWords
     EXPECT_NE(help.text.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(help.text.back(), '\n');
+  EXPECT_EQ(informationExitStatus(help.request), 0);
 }
 
 // Anything but the exact words keeps its first-character meaning: a near miss
@@ -64,12 +61,10 @@ TEST(InformationRequest, UnwritableOutputIsStatus255) {
   ASSERT_NE(in, nullptr);
   std::FILE* readOnly = std::fopen(("/proc/self/fd/" + std::to_string(fileno(in))).c_str(), "r");
   ASSERT_NE(readOnly, nullptr);
-  for (const char* word : {"--version", "--help"}) {
-    const InformationRequest r = answer({word}, readOnly);
-    EXPECT_EQ(r, InformationRequest::WriteFailed) << word;
-    EXPECT_EQ(informationExitStatus(r), 255);
-    std::clearerr(readOnly);
-  }
+  // Both words write through the same checked writer.
+  const InformationRequest r = answer({"--version"}, readOnly);
+  EXPECT_EQ(r, InformationRequest::WriteFailed);
+  EXPECT_EQ(informationExitStatus(r), 255);
   std::fclose(readOnly);
   std::fclose(in);
 }

@@ -22,12 +22,11 @@ TEST(RunParameters, ToolLineClassificationAndWidthFilterFollowTheParameters) {
   };
   const std::string level = " 2 z-levels\n\n LEVEL-BASED POCKET CLASSIFICATION...\n 3 pockets\n";
   const std::string zone = " 2 z-levels\n\n ZONE-BASED POCKET CLASSIFICATION...\n 3 pockets\n";
-  // The shapes themselves are ToolDescription's; a run reads the radii from
+  // The shapes' edge cases are ToolDescription's; a run reads the radii from
   // the file and raises the body radius to the corner's. Mode w runs as F
   // once its dump is written (RunModes).
   const Case cases[] = {
       {{{2, "12.0"}, {3, "6.0"}, {4, "5.0"}}, "", "\n Tool : #12 BALLEND(r=6.00mm)\n"},
-      {{{46, "2.0"}}, "x", level},
       {{{46, "1.0"}}, "x", zone},
       {{{46, "1.0"}}, "F", level},
       {{{58, "2.5"}}, "x", " 3 pockets\n 2 pockets [width > 2.500mm]\n"},

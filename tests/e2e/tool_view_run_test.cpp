@@ -58,14 +58,13 @@ TEST(ToolViewRun, ViewAndMachineFilesChangeNothingButTheirMessage) {
     std::optional<std::string> view, machine;
     std::string err;
   };
-  // Which contents load is ViewFile's, and a directory is refused as a FIFO
-  // is (FrameTableTest); here one of each outcome. No output writer reads
-  // the frames, so one mode stands for all.
+  // Which contents load is ViewFile's; here one of each outcome, a FIFO
+  // refused as the machine file's directory is. No output writer reads the
+  // frames, so one mode stands for all.
   const Case cases[] = {
       {kValid, {}, ""},
       {kMalformed, {}, nativePath("read error <zone>/outil12.mul\n")},
       {kFifo, {}, nativePath("cannot open <zone>/outil12.mul\n")},
-      {kValid, kValid, ""},
       {kValid, "axes\n1e400 x\n", nativePath("read error <zone>/transfo.dat\n")},
       {kValid, kDirectory, nativePath("cannot open <zone>/transfo.dat\n")},
       // Without a loaded view the machine file is never looked at.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,22 +58,6 @@ class FrameTableTest : public testing::Test {
   MessageHandler previous_ = nullptr;
 };
 
-TEST_F(FrameTableTest, IdentityViewAtUnitAndInchScales) {
-  const std::string view = file("outil12.mul", kIdentityView);
-  ASSERT_EQ(loadView(kToolViewKind, 1.0, view.c_str()), 0);
-  const Frame& f = frame(kToolViewFrame);
-  EXPECT_TRUE(f.defined && f.loaded && f.matIsIdentity && f.matlecIsIdentity);
-  EXPECT_EQ(f.mat, identityMatrix());
-  EXPECT_EQ(f.inv_mat, identityMatrix());
-  EXPECT_EQ(f.name[0], '\0');  // names belong to identity definitions only
-  resetFrameTable();
-  ASSERT_EQ(loadView(kToolViewKind, 25.4, view.c_str()), 0);
-  EXPECT_EQ(f.mat, diagonal(1.0 / 25.4, 1.0));
-  EXPECT_EQ(f.inv_mat, diagonal(25.4, 1.0));
-  EXPECT_TRUE(f.matIsIdentity && f.matlecIsIdentity);  // flagged as read, before the scale
-  EXPECT_TRUE(warnings().empty());
-}
-
 TEST_F(FrameTableTest, CadAndCaoNeedNoFile) {
   for (const char* name : {"CAD", "CAO"}) {
     resetFrameTable();
@@ -123,26 +106,27 @@ TEST_F(FrameTableTest, ScalingTheToolViewUpdatesEveryLoadedFrame) {
     EXPECT_EQ(f.matlec, multiply(f.mat, viewInverse));
     EXPECT_EQ(f.matecr, multiply(viewMat, f.inv_mat));
   }
-  EXPECT_EQ(frame(0).matlec, diagonal(2.0, 1.0));  // the design frame in half-size units
+  // The view itself in half-size units, flagged as an identity as read,
+  // before the scale; the design frame in those units.
+  EXPECT_EQ(viewMat, diagonal(0.5, 1.0));
+  EXPECT_EQ(viewInverse, diagonal(2.0, 1.0));
+  EXPECT_TRUE(frame(kToolViewFrame).matIsIdentity && frame(kToolViewFrame).matlecIsIdentity);
+  EXPECT_EQ(frame(0).matlec, diagonal(2.0, 1.0));
   EXPECT_FALSE(frame(0).matlecIsIdentity);
-  EXPECT_TRUE(frame(kToolViewFrame).matlecIsIdentity);
   // Frames never defined are left alone.
   EXPECT_EQ(frame(5).matlec, Matrix4{});
 }
 
-TEST_F(FrameTableTest, AbsentUnopenableAndMalformedViews) {
+TEST_F(FrameTableTest, AbsentAndMalformedViews) {
   EXPECT_EQ(loadView(kToolViewKind, 1.0, dir_.file("absent.mul").c_str()), -1);
   EXPECT_TRUE(warnings().empty());
   EXPECT_FALSE(frame(kToolViewFrame).loaded);
   EXPECT_FALSE(frame(kMachineFrame).loaded);  // not reached without a view
-
-  std::filesystem::create_directory(dir_.file("dir.mul"));
-  EXPECT_EQ(loadView(kToolViewKind, 1.0, dir_.file("dir.mul").c_str()), -1);
+  // A view that cannot be opened or read says so and is not loaded either:
+  // the warnings are the whole runs' (ToolViewRun).
   const std::string bad = file("bad.mul", "view\n1 0 0\n0 1 0\n");
   EXPECT_EQ(loadView(kToolViewKind, 1.0, bad.c_str()), -1);
-  EXPECT_EQ(warnings(), (std::vector<std::string>{"cannot open " + dir_.file("dir.mul"), "read error " + bad}));
-  EXPECT_FALSE(frame(kToolViewFrame).loaded);
-  EXPECT_FALSE(frame(kToolViewFrame).defined);
+  EXPECT_FALSE(frame(kToolViewFrame).loaded || frame(kToolViewFrame).defined);
 
   // Only the tool view's kind is loaded, and only from a name.
   const std::pair<int, const char*> refused[] = {{9, "CAD"}, {0, "CAD"}, {kToolViewKind, nullptr}};

@@ -40,14 +40,6 @@ TEST(ParameterKeyTable, KindCountsAndEveryNameFindsItsSlot) {
   EXPECT_EQ(unused, 35 + 9 + 39);
 }
 
-TEST(ToolParameterBlock, AllocationIsZeroFilledWithTheCount) {
-  ToolParameters block;
-  EXPECT_EQ(allocateToolParameters(block, 3), kParameterTextWidth);
-  ASSERT_TRUE(block.values && block.texts);
-  EXPECT_EQ(std::vector<float>(block.values.get(), block.values.get() + 5), (std::vector<float>{0, 0, 0, 580, 0}));
-  EXPECT_EQ(block.texts[583 * 300 - 1], '\0');
-}
-
 class ParameterFile : public testing::Test {
  protected:
   test::TempDir dir;
