@@ -32,17 +32,8 @@ Answer ask(std::vector<const char*> args) {
   return a;
 }
 
-// The version line, exactly, is the whole run's (InformationRequestRun).
-TEST(InformationRequest, HelpNamesEveryModeAndTheTwoWords) {
-  const Answer help = ask({"--help", "ignored"});
-  EXPECT_EQ(help.request, InformationRequest::Answered);
-  EXPECT_EQ(help.text.rfind("Usage: pocket-classifier [mode]\n", 0), 0u);
-  for (const char* word : {"C...", "F...", "w...", "poches.res", "--version", "TRXZONE", "255"}) {
-    EXPECT_NE(help.text.find(word), std::string::npos) << word;
-  }
-  EXPECT_EQ(help.text.back(), '\n');
-  EXPECT_EQ(informationExitStatus(help.request), 0);
-}
+// What the two words answer, and that they answer with status 0, is the
+// whole run's (InformationRequestRun).
 
 // Anything but the exact words keeps its first-character meaning: a near miss
 // of a word (its other case, a longer word) is no answer, nor is the word in

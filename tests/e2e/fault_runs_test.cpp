@@ -1,6 +1,7 @@
 // Runs on a machine that misbehaves: full disks, FIFOs where files should be,
-// an allocation limit, a lock in the way and eight runs in one zone. Every
-// one ends with its report and status, never as a success and never blocked.
+// an allocation limit and eight runs in one zone. Every one ends with its
+// report and status, never as a success and never blocked. (A lock that can
+// never be taken ends a run on the fatal channel: ZoneQueries.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,23 +62,6 @@ TEST(FaultRuns, FifosInPlaceOfInputsNeverBlockTheRun) {
     EXPECT_TRUE(contains(r.out, lines)) << fifo << r.out;
     EXPECT_EQ(endsWith(r.out, " DONE\n\n"), status == 0) << fifo << r.out;
   }
-}
-
-// A lock that can never be taken keeps an existing database out of reach:
-// the run stops on the fatal channel instead of guessing the unit scale. (A
-// FIFO in the lock's place is given up the same way: ZoneLockTest; without a
-// database the lock is not needed: ZoneQueries.)
-TEST(FaultRuns, LockInTheWayOfAnExistingDatabaseEndsTheRun) {
-  WorkZone wz;
-  prepare(wz);
-  writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(2.0f)}));
-  fs::create_directory(wz.zoneFile("zone.lck"));
-  const RunResult r = wz.run({"x"}, {"TRX_TRXFILES_VERBOSE=on"});
-  EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
-  EXPECT_TRUE(endsWith(r.out, "Zone database '" + wz.zoneFile("zone.inf") + "' cannot be read: its lock file '" +
-                                  wz.zoneFile("zone.lck") + "' can be neither taken nor broken\n"))
-      << r.out;
-  EXPECT_FALSE(contains(r.out, " DONE"));
 }
 
 // Eight runs in one zone at once: each waits its turn for the lock, reads the

@@ -22,21 +22,14 @@ TEST(ZoneUnitsRun, DatabaseScaleScalesLengthsButNotThePrintedRadii) {
   // That the database is only read and its lock taken and released is
   // ZoneQueries'; FaultRuns has the run that leaves no lock.
   writeFile(wz.zoneFile("zone.inf"), zoneDatabase({scaleRecord(25.4f)}));
-  RunResult r = wz.run({"x"});
+  const RunResult r = wz.run({"x"});
   EXPECT_EQ(r.exitStatus, 0) << r.out;
   EXPECT_NE(r.out.find(" Tool : #12 BULLNOSE(r=0.25mm,R=0.50mm)\n"), std::string::npos) << r.out;
   // 0.1 inch became 2.54 mm; the 25.4 mm square is wider and stays.
   EXPECT_NE(r.out.find(" 1 pockets\n 1 pockets [width > 2.540mm]\n"), std::string::npos) << r.out;
+  // A local scale file would override the database, with its banner:
+  // UnitScaleTest.
   EXPECT_EQ(r.out.find("local_scale"), std::string::npos);
-
-  // A local scale file overrides the database, with its banner ahead of the
-  // tool line; what the override then scales, and its copy, is UnitScaleTest's.
-  writeFile(wz.tmpFile("localscale.dat"), "1.0\n");
-  r = wz.run({"x"});
-  EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_EQ(r.out.substr(0, expectedBanner().size() + 62),
-            expectedBanner() + " *******\n you are using local_scale 25.4 1.0\n *******\n\n Tool :")
-      << r.out;
 }
 
 }  // namespace

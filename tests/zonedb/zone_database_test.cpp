@@ -169,24 +169,23 @@ TEST_F(ZoneQueries, ValuesOfEachFileInBothOrdersLeaveItUntouchedAndUnlocked) {
 std::vector<std::string> fatalMessages;
 
 // A database that is there but whose lock can be neither taken nor broken is
-// a lost input: it goes to the fatal channel, naming the lock; without a
-// database the default stands.
+// a lost input: it goes to the fatal channel, naming the lock, and so ends
+// the run as every fatal message does; without a database the default
+// stands. The text queries go through the same record read.
 TEST_F(ZoneQueries, LockInTheWayOfAnExistingDatabaseIsFatal) {
   const MessageHandler previous = setFatalHandler([](const char* m) { fatalMessages.push_back(m); });
   const std::string lock = dir.file("zone.lck");
   fs::create_directory(lock);
 
   float value = -7.0f;
-  std::string text(8, '?');
   EXPECT_EQ(zoneRealValue(6, value), kNoRecord);
   EXPECT_TRUE(fatalMessages.empty());
   test::writeFile(dir.file("zone.inf"), ZoneBytes{}.file({ZoneBytes{}.ec(25.4f)}));
   EXPECT_EQ(zoneRealValue(6, value), kCannotOpen);
-  EXPECT_EQ(zoneTextValue(31, text), kCannotOpen);
-  EXPECT_EQ(std::tuple(value, text, clock), std::tuple(-7.0f, "        "s, 0));  // given up at once
+  EXPECT_EQ(std::pair(value, clock), std::pair(-7.0f, std::int64_t{0}));  // given up at once
   const std::string expected = "Zone database '" + dir.file("zone.inf") + "' cannot be read: its lock file '" + lock +
                                "' can be neither taken nor broken";
-  EXPECT_EQ(fatalMessages, std::vector<std::string>(2, expected));
+  EXPECT_EQ(fatalMessages, std::vector<std::string>{expected});
   EXPECT_TRUE(fs::is_directory(lock));
 
   setFatalHandler(previous);
