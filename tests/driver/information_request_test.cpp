@@ -52,10 +52,12 @@ TEST(InformationRequest, UnwritableOutputIsStatus255) {
   ASSERT_NE(in, nullptr);
   std::FILE* readOnly = std::fopen(("/proc/self/fd/" + std::to_string(fileno(in))).c_str(), "r");
   ASSERT_NE(readOnly, nullptr);
-  // Both words write through the same checked writer.
-  const InformationRequest r = answer({"--version"}, readOnly);
-  EXPECT_EQ(r, InformationRequest::WriteFailed);
-  EXPECT_EQ(informationExitStatus(r), 255);
+  for (const char* word : {"--version", "--help"}) {
+    const InformationRequest r = answer({word}, readOnly);
+    EXPECT_EQ(r, InformationRequest::WriteFailed) << word;
+    EXPECT_EQ(informationExitStatus(r), 255);
+    std::clearerr(readOnly);
+  }
   std::fclose(readOnly);
   std::fclose(in);
 }

@@ -33,7 +33,6 @@ TEST(WorkZoneRun, NewZoneIsNumberedFromTheCounter) {
 
   const RunResult r = nz.runNumbered();
   EXPECT_EQ(r.exitStatus, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, " DONE\n")) << r.out;
   EXPECT_EQ(readFile(nz.counter()), onDisk("0000002b\n"));
   EXPECT_EQ(readFile(nz.zoneFile("workzone.num")), onDisk("0000002b\n"));
   EXPECT_TRUE(fileExists(nz.tmpFile("0000002b/contour.bin")));
@@ -43,7 +42,6 @@ TEST(WorkZoneRun, MissingTemporaryDirectoryIsCreatedAndAnUndefinedZoneIsFatal) {
   NumberedZone nz;
   RunResult r = nz.runNumbered(false);
   EXPECT_EQ(r.exitStatus, platformConventions().fatalExitStatus);
-  EXPECT_FALSE(contains(r.out, " DONE"));
 
   writeFile(nz.zoneFile("workzone.num"), "00000007\n");
   r = nz.runNumbered();

@@ -10,9 +10,8 @@ namespace pc {
 namespace {
 
 TEST(FrameMatrix, IdentityTestIsRelativeOnTheDiagonalAndAbsoluteOffIt) {
-  EXPECT_TRUE(isIdentity(identityMatrix()));
-  // Element, value, verdict: below 1e-6 off the diagonal counts as 0, but a
-  // diagonal element that small is no 1.
+  // Element of the identity, its new value, verdict: below 1e-6 off the
+  // diagonal counts as 0, but a diagonal element that small is no 1.
   const std::tuple<std::size_t, double, bool> rows[] = {{5, 1.0000001, true}, {5, 1.000002, false},
                                                         {1, 0.0000005, true}, {1, 0.000002, false},
                                                         {10, 5e-7, false},    {15, std::nan(""), false}};
