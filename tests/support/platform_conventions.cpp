@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -82,11 +81,6 @@ std::string fromDisk(const std::string& bytes) {
     }
   }
   return text;
-}
-
-std::string nativeAbsolute(const std::string& path) {
-  std::filesystem::path whole = std::filesystem::absolute(path);
-  return whole.make_preferred().string();
 }
 
 }  // namespace pc::test

@@ -29,10 +29,4 @@ std::string nativePath(std::string text);
 // The reverse of onDisk: the platform's text-mode line ends of `bytes` as "\n".
 std::string fromDisk(const std::string& bytes);
 
-// `path` made whole in the platform's own spelling, for a name built into
-// the tests (a source directory) that a child started elsewhere must open:
-// the names a cross build compiles in have no drive, so they would name
-// another file from another drive's current directory.
-std::string nativeAbsolute(const std::string& path);
-
 }  // namespace pc::test
